@@ -1,0 +1,68 @@
+#pragma once
+// The running organiser: the services every load of the main window uses
+// (dialogs, desktop icons, database engine, tray icon), the hot keys, the
+// single-instance channel and the start-up form that ties them together.
+#include "organiser/start/frm_time.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+namespace dorrin::desktop {
+class DesktopIcons;
+}
+namespace dorrin::db {
+class Engine;
+}
+namespace dorrin::forms {
+class QtDialogs;
+}
+namespace dorrin::hotkeys {
+class HotKeySource;
+}
+namespace dorrin::instance {
+class InstanceChannel;
+}
+namespace dorrin::tray {
+class TrayIcon;
+}
+namespace dorrin::shell {
+class Shell;
+class Clipboard;
+} // namespace dorrin::shell
+
+namespace dorrin::organiser {
+
+class OrganiserApp : public QObject {
+  Q_OBJECT
+public:
+  OrganiserApp();
+  ~OrganiserApp() override;
+
+  // Starts the organiser as the process's start-up form would.
+  void start(const QString &commandLine);
+  // Acts on a command word from another start ("show", "hide", "toggle", "raise").
+  void command(const QString &word);
+  // Shows again whatever the program hid on the desktop.
+  void restoreDesktop();
+
+  FrmTime &frmTime() { return *frmTime_; }
+  OrganiserServices services();
+
+  // Takes the single-instance role; false when another instance took the
+  // command instead (this process should then exit).
+  bool becomePrimary(const QStringList &arguments);
+
+private:
+  std::unique_ptr<forms::QtDialogs> dialogs_;
+  std::unique_ptr<desktop::DesktopIcons> desktop_;
+  std::unique_ptr<db::Engine> engine_;
+  std::unique_ptr<tray::TrayIcon> tray_;
+  std::unique_ptr<shell::Shell> shell_;
+  std::unique_ptr<shell::Clipboard> clipboard_;
+  std::unique_ptr<hotkeys::HotKeySource> hotKeys_;
+  std::unique_ptr<instance::InstanceChannel> channel_;
+  std::unique_ptr<FrmTime> frmTime_;
+};
+
+} // namespace dorrin::organiser
