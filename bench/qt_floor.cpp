@@ -1,7 +1,10 @@
 // The floor for the organiser's start-up: a bare Qt window with one Hangul
-// label, timed as dorrin --smoke times itself: from process start to the end
-// of building the window ("load") and to its first paint. Prints one line in
-// the same form and exits.
+// label, timed as dorrin --smoke times itself: from main's start to the end
+// of building the window ("load") and to its first paint, and from the
+// launch to the first paint when the launcher says when that was. Prints one
+// line in the same form and exits.
+#include "organiser/start/startup_trace.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -15,9 +18,11 @@ class FirstPaint : public QObject {
 public:
   QElapsedTimer *clock = nullptr;
   qint64 at = -1;
+  double fromLaunch = -1;
   bool eventFilter(QObject *o, QEvent *e) override {
     if (e->type() == QEvent::Paint && at < 0) {
       at = clock->elapsed();
+      fromLaunch = dorrin::organiser::msSinceLaunch();
       QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
     }
     return QObject::eventFilter(o, e);
@@ -40,7 +45,9 @@ int main(int argc, char **argv) {
   const qint64 loaded = clock.elapsed();
   QTimer::singleShot(10000, [] { QCoreApplication::exit(2); });
   const int rc = QApplication::exec();
-  std::printf("load %lld ms, first paint %lld ms\n", static_cast<long long>(loaded),
+  std::printf("load %lld ms, first paint %lld ms", static_cast<long long>(loaded),
               static_cast<long long>(painted.at));
+  if (painted.fromLaunch >= 0) std::printf(", first paint from launch %.1f ms", painted.fromLaunch);
+  std::printf("\n");
   return rc;
 }

@@ -2,9 +2,9 @@
 // week entries, then starts the organiser (dorrin --smoke) and a bare Qt
 // window (qt_floor) in turns, a few times each, on the same display
 // (offscreen unless DORRIN_BENCH_PLATFORM names another Qt platform). Prints
-// what each reports (milliseconds from process start to the end of the load
-// sequence and to the first paint) and the ratio of the medians of the first
-// paints.
+// what each reports and the ratios of the medians of their first paints:
+// from main's first line, and from the launch (loading the program and its
+// libraries included, as a user waits for it).
 #include "organiser/contracts/tables.h"
 #include "platform/db/sqlite_engine.h"
 #include "platform/text/runtime.h"
@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace dorrin;
@@ -51,14 +52,21 @@ static void fill(const QString &folder) {
   week->CommitTrans();
 }
 
-// Runs one program once; returns its first paint in ms (-1 when it reported none).
-static qint64 runOnce(const QString &exe, const QStringList &args, const QString &data,
-                      const char *name, int run) {
+struct Paint {
+  double fromMain = -1, fromLaunch = -1;
+};
+
+// Runs one program once; returns its first paint (-1 when it reported none).
+static Paint runOnce(const QString &exe, const QStringList &args, const QString &data,
+                     const char *name, int run) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DORRIN_DATA_DIR", data);
   const QString platform = qEnvironmentVariable("DORRIN_BENCH_PLATFORM");
   env.insert("QT_QPA_PLATFORM", platform.isEmpty() ? QStringLiteral("offscreen") : platform);
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  env.insert("DORRIN_LAUNCH_NS", QString::number(qint64(now.tv_sec) * 1000000000 + now.tv_nsec));
   p.setProcessEnvironment(env);
   QElapsedTimer wall;
   wall.start();
@@ -67,11 +75,17 @@ static qint64 runOnce(const QString &exe, const QStringList &args, const QString
   const QByteArray out = p.readAllStandardOutput().trimmed();
   std::printf("%-9s run %d: %s (exit %d, wall %lld ms)\n", name, run, out.constData(), p.exitCode(),
               static_cast<long long>(wall.elapsed()));
-  const auto m = QRegularExpression(QStringLiteral("first paint (\\d+) ms")).match(out);
-  return m.hasMatch() ? m.captured(1).toLongLong() : -1;
+  Paint paint;
+  if (const auto m = QRegularExpression(QStringLiteral("first paint (\\d+) ms")).match(out);
+      m.hasMatch())
+    paint.fromMain = m.captured(1).toDouble();
+  if (const auto m = QRegularExpression(QStringLiteral("from launch ([\\d.]+) ms")).match(out);
+      m.hasMatch())
+    paint.fromLaunch = m.captured(1).toDouble();
+  return paint;
 }
 
-static qint64 median(std::vector<qint64> v) {
+static double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? -1 : v[v.size() / 2];
 }
@@ -85,14 +99,23 @@ int main(int argc, char **argv) {
   std::printf("data folder built in %lld ms (600 launcher entries, 100000 week entries)\n",
               static_cast<long long>(t.elapsed()));
   const QString bin = QCoreApplication::applicationDirPath();
-  std::vector<qint64> organiser, bare;
-  for (int run = 1; run <= 5; ++run) {
-    bare.push_back(runOnce(bin + "/qt_floor", {}, data.path(), "qt_floor", run));
-    organiser.push_back(runOnce(bin + "/dorrin", {"--smoke"}, data.path(), "dorrin", run));
+  constexpr int kRuns = 7;
+  std::vector<double> organiserMain, bareMain, organiserLaunch, bareLaunch;
+  for (int run = 1; run <= kRuns; ++run) {
+    const Paint b = runOnce(bin + "/qt_floor", {}, data.path(), "qt_floor", run);
+    const Paint o = runOnce(bin + "/dorrin", {"--smoke"}, data.path(), "dorrin", run);
+    bareMain.push_back(b.fromMain);
+    bareLaunch.push_back(b.fromLaunch);
+    organiserMain.push_back(o.fromMain);
+    organiserLaunch.push_back(o.fromLaunch);
   }
-  const qint64 o = median(organiser), f = median(bare);
-  std::printf("first paint, median of 5: dorrin %lld ms, bare Qt window %lld ms, ratio %.2f\n",
-              static_cast<long long>(o), static_cast<long long>(f),
-              f > 0 ? double(o) / double(f) : 0.0);
+  auto report = [](const char *what, const std::vector<double> &o, const std::vector<double> &f) {
+    const double mo = median(o), mf = median(f);
+    std::printf(
+        "first paint %s, median of %d: dorrin %.1f ms, bare Qt window %.1f ms, ratio %.2f\n", what,
+        kRuns, mo, mf, mf > 0 ? mo / mf : 0.0);
+  };
+  report("from main", organiserMain, bareMain);
+  report("from launch", organiserLaunch, bareLaunch);
   return 0;
 }

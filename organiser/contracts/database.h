@@ -183,6 +183,13 @@ public:
   // database is not open (Error() says why). Never null.
   virtual std::unique_ptr<Database> OpenDatabase(const QString &path,
                                                  const std::vector<TableDef> &create = {}) = 0;
+  // Starts the damage check OpenDatabase makes of an existing file ahead of
+  // it, in the background; the open takes its answer. An engine without
+  // such a check does nothing.
+  virtual void checkAhead(const QString &path, const std::vector<TableDef> &tables) {
+    (void)path;
+    (void)tables;
+  }
 };
 
 // A recordset on which every call fails: what a database that is not open

@@ -19,7 +19,7 @@ ColorPanel::ColorPanel(FrmStart &form, std::function<void()> frmSave)
   Spilt5 = new forms::KtSplitter(host, {2, 2});
   Spilt5->place(120, 450, 4245, 1890);
   for (int j = 0; j < 4; ++j) {
-    PanA[j] = new KtPanel;
+    PanA[j] = new KtPanel(Spilt5);
     PanA[j]->setBevel(KtPanel::Bevel::None);
     Spilt5->setPaneControl(j, PanA[j]);
     auto *g = new forms::FlexGrid(PanA[j]);

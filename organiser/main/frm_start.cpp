@@ -112,7 +112,7 @@ void FrmStart::buildControls() {
     Spilt[p]->setObjectName(QStringLiteral("Spilt%1").arg(p));
     Spilt[p]->place(30, 30, 8000, 5000);
     for (int j = 0; j < 4; ++j) {
-      auto *pane = new KtPanel;
+      auto *pane = new KtPanel(Spilt[p]);
       pane->setObjectName(QStringLiteral("PanA%1").arg(4 * p + j));
       pane->setBevel(KtPanel::Bevel::None);
       PanA[4 * p + j] = pane;
@@ -128,9 +128,9 @@ void FrmStart::buildControls() {
   Spilt[6] = new KtSplitter(Pan_Back[6], {2});
   Spilt[6]->setObjectName("Spilt6");
   Spilt[6]->place(30, 400, 8000, 4000);
-  Grid_A = new forms::FlexGrid(nullptr, 60, 2, 0, 1);
+  Grid_A = new forms::FlexGrid(Spilt[6], 60, 2, 0, 1);
   Grid_A->setObjectName("Grid_A");
-  Grid_C = new forms::FlexGrid(nullptr, 50, 2, 0, 1);
+  Grid_C = new forms::FlexGrid(Spilt[6], 50, 2, 0, 1);
   Grid_C->setObjectName("Grid_C");
   Spilt[6]->setPaneControl(0, Grid_A);
   Spilt[6]->setPaneControl(1, Grid_C);

@@ -91,9 +91,9 @@ LinkEditor::LinkEditor(KtPanel &panDir) : QObject(&panDir), pan_(panDir) {
   KtSplitter1 = new forms::KtSplitter(pan, {1, 1});
   KtSplitter1->setObjectName("KtSplitter1");
   KtSplitter1->place(60, 1050, 8175, 5805);
-  DirBox = new fsview::DirListBox;
+  DirBox = new fsview::DirListBox(KtSplitter1);
   DirBox->setObjectName("DirBox");
-  ListView1 = new ListView;
+  ListView1 = new ListView(KtSplitter1);
   ListView1->setObjectName("ListView1");
   KtSplitter1->setPaneControl(0, DirBox);
   KtSplitter1->setPaneControl(1, ListView1);

@@ -113,7 +113,7 @@ void WeekPlanner::buildControls() {
   WeekView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   WeekView->setGeometry(forms::toPixels(kViewLeft), forms::toPixels(kViewTop),
                         forms::toPixels(6315), forms::toPixels(8340));
-  WeekSpilt = new forms::KtSplitter(nullptr, {kWeekStrips}, 0, 0);
+  WeekSpilt = new forms::KtSplitter(WeekView->viewport(), {kWeekStrips}, 0, 0);
   WeekSpilt->setObjectName("WeekSpilt");
   WeekSpilt->place(0, 0, 6315, 8340);
   WeekView->setWidget(WeekSpilt);
@@ -123,7 +123,7 @@ void WeekPlanner::buildControls() {
   const QFont stripFont = forms::formFont(QStringLiteral("굴림"), 9.75, true);
   const QFont gridFont = forms::formFont(QStringLiteral("굴림"), 9);
   for (int i = 0; i < kWeekStrips; ++i) {
-    auto *strip = new forms::KtPanel;
+    auto *strip = new forms::KtPanel(WeekSpilt);
     strip->setObjectName(QStringLiteral("PanWeek%1").arg(i));
     strip->setFont(stripFont);
     strip->setAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -46,10 +46,17 @@ FrmTime::~FrmTime() {
 
 void FrmTime::Form_Load(const QString &commandLine) {
   loadMain();
-  // The start-up form is seen until its first tick, unless "/S" hides it.
-  if (!hasSilentSwitch(commandLine)) show();
   if (main_) main_->form().activate();
-  TimeB.start();
+  // The start-up form is seen until its first tick, unless "/S" hides it;
+  // it waits for the main window's first paint, which it would only delay.
+  auto showSelf = [this, silent = hasSilentSwitch(commandLine)] {
+    if (!silent) show();
+    TimeB.start();
+  };
+  if (main_)
+    main_->afterFirstPaint(showSelf);
+  else
+    showSelf();
 }
 
 void FrmTime::Hider() {

@@ -19,6 +19,7 @@
 #include <QEvent>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -33,11 +34,7 @@ class FirstPaint : public QObject {
 public:
   std::function<void()> onPaint;
   bool eventFilter(QObject *o, QEvent *e) override {
-    if (e->type() == QEvent::Paint && onPaint) {
-      auto f = std::move(onPaint);
-      onPaint = nullptr;
-      QTimer::singleShot(0, f);
-    }
+    if (e->type() == QEvent::Paint && onPaint) std::exchange(onPaint, nullptr)();
     return QObject::eventFilter(o, e);
   }
 };
@@ -52,7 +49,28 @@ int smoke(dorrin::organiser::OrganiserApp &app, QElapsedTimer &clock) {
     std::fprintf(stderr, "dorrin: the main window did not load\n");
     return 1;
   }
+  // First paint: the main window's first paint event; ready: the steps that
+  // waited for it have run too.
+  FirstPaint painted;
+  qint64 firstPaint = -1, ready = -1;
+  double fromLaunch = -1;
+  painted.onPaint = [&] {
+    firstPaint = clock.elapsed();
+    fromLaunch = dorrin::organiser::msSinceLaunch();
+    dorrin::organiser::startupMark("first paint");
+  };
+  w->form().installEventFilter(&painted);
+  w->form().update();
+  w->afterFirstPaint([&] {
+    ready = clock.elapsed();
+    QCoreApplication::exit(0);
+  });
+  QTimer::singleShot(10000, [] { QCoreApplication::exit(2); });
   int rc = 0;
+  if (QCoreApplication::exec() == 2) {
+    std::fprintf(stderr, "dorrin: the main window never painted\n");
+    rc = 1;
+  }
   if (dorrin::paths::shippedFile(QStringLiteral("음1.wav")).isEmpty()) {
     std::fprintf(stderr, "dorrin: the alarm sounds are not beside the program (%s)\n",
                  qPrintable(dorrin::paths::programFolder()));
@@ -63,22 +81,10 @@ int smoke(dorrin::organiser::OrganiserApp &app, QElapsedTimer &clock) {
                  qPrintable(dorrin::paths::dataFolder()));
     rc = 1;
   }
-  FirstPaint painted;
-  qint64 firstPaint = -1;
-  painted.onPaint = [&] {
-    firstPaint = clock.elapsed();
-    dorrin::organiser::startupMark("first paint");
-    QCoreApplication::exit(0);
-  };
-  w->form().installEventFilter(&painted);
-  w->form().update();
-  QTimer::singleShot(10000, [] { QCoreApplication::exit(2); });
-  if (QCoreApplication::exec() == 2) {
-    std::fprintf(stderr, "dorrin: the main window never painted\n");
-    rc = 1;
-  }
-  std::printf("load %lld ms, first paint %lld ms\n", static_cast<long long>(loaded),
-              static_cast<long long>(firstPaint));
+  std::printf("load %lld ms, first paint %lld ms, ready %lld ms", static_cast<long long>(loaded),
+              static_cast<long long>(firstPaint), static_cast<long long>(ready));
+  if (fromLaunch >= 0) std::printf(", first paint from launch %.1f ms", fromLaunch);
+  std::printf("\n");
   app.restoreDesktop();
   return rc;
 }

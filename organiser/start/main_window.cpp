@@ -13,46 +13,76 @@
 #include "organiser/start/startup_trace.h"
 #include "platform/com/host.h"
 #include "platform/db/sqlite_engine.h"
+#include "platform/desktop/desktop_icons.h"
 #include "platform/forms/dialogs.h"
 #include "platform/paths/data_folder.h"
 #include "platform/tray/tray_icon.h"
 #include "zelomm/zelomm_ids.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSet>
+#include <QTimer>
+#include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcStart)
 
 namespace dorrin::organiser {
 
+// Hiding the desktop's icons waits with the other steps for the first paint;
+// showing them runs what waits first, so a hide never comes after a show.
+class MainWindow::LaterDesktop final : public desktop::DesktopIcons {
+public:
+  LaterDesktop(MainWindow &w, desktop::DesktopIcons &real) : w_(w), real_(real) {}
+  bool hide() override {
+    w_.later("desktop hide", [this] { real_.hide(); });
+    return true;
+  }
+  bool show() override {
+    w_.runLater();
+    return real_.show();
+  }
+  void restore() override { real_.restore(); }
+
+private:
+  MainWindow &w_;
+  desktop::DesktopIcons &real_;
+};
+
 MainWindow::MainWindow(OrganiserServices services) : services_(services) {
-  form_ =
-      std::make_unique<FrmStart>(MainServices{services.dialogs, services.desktop, services.now});
+  desktop::DesktopIcons *desktop = services.desktop;
+  if (services.paintFirst && desktop) {
+    laterDesktop_ = std::make_unique<LaterDesktop>(*this, *desktop);
+    desktop = laterDesktop_.get();
+  }
+  form_ = std::make_unique<FrmStart>(MainServices{services.dialogs, desktop, services.now});
   startupMark("main form built");
   FrmStart &f = *form_;
   auto &h = f.hooks;
   h.OpenDatabases = [this] { openDatabases(); };
   h.Frm_load = [&f] { Frm_load(f); };
   h.Frm_Save = [&f] { Frm_Save(f); };
-  h.AddTrayIcon = [this] { addTrayIcon(); };
+  h.AddTrayIcon = [this] { later("AddTrayIcon", [this] { addTrayIcon(); }); };
   colorPanel_ = std::make_unique<ColorPanel>(f, [&f] { Frm_Save(f); });
   h.OpenColorPanel = [this] { colorPanel_->Open(); };
   if (services.shell && services.clipboard)
     launcher_ = std::make_unique<Launcher>(
         f, [this] { return linkRs_.get(); }, *services.shell, *services.clipboard);
+  // The link editor starts hidden: its folder can wait for the first paint.
+  if (auto reset = h.DirBox_Reset) h.DirBox_Reset = [this, reset] { later("DirBox_Reset", reset); };
   startupMark("colour panel, launcher");
   calendar_ = std::make_unique<MonthCalendar>(f);
   weekPlanner_ = std::make_unique<WeekPlanner>(
-      f, [this] { return weekRs_.get(); }, *calendar_);
+      f, [this] { return Week_Rs(); }, *calendar_);
   alarms_ = std::make_unique<AlarmPage>(
       f, AlarmOutputs{[this](const QString &m) { showNotice(m); },
                       [this](const QString &s) { return PlayWave(s); }});
   startupMark("calendar, week planner, alarm page");
   h.Pan_Load_Time = [this] { Pan_Load_Time(); };
   scheduleList_ = std::make_unique<ScheduleList>(
-      f, [this] { return weekRs_.get(); }, *calendar_);
+      f, [this] { return Week_Rs(); }, *calendar_);
   h.ShowTelephone = [this] {
     if (!telephone_)
       telephone_ = std::make_unique<FrmTelephone>(
@@ -110,6 +140,9 @@ int MainWindow::PlayWave(const QString &sound) {
 }
 
 MainWindow::~MainWindow() {
+  later_.clear();
+  afterPaint_.clear();
+  paintWatch_.reset();
   telephone_.reset();
   chang_.reset();
   alarms_.reset();
@@ -136,9 +169,70 @@ void MainWindow::addTrayIcon() {
   tray::notifyIcon(*services_.tray, tray::NIM_ADD, data);
 }
 
+namespace {
+// Calls back on the watched widget's first paint event.
+class FirstPaintWatch final : public QObject {
+public:
+  explicit FirstPaintWatch(std::function<void()> painted) : painted_(std::move(painted)) {}
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (e->type() == QEvent::Paint && painted_) {
+      o->removeEventFilter(this);
+      // After the paint event has been handled and the window flushed.
+      QTimer::singleShot(0, this, std::exchange(painted_, nullptr));
+    }
+    return false;
+  }
+
+private:
+  std::function<void()> painted_;
+};
+} // namespace
+
 void MainWindow::load() {
+  if (services_.paintFirst) {
+    loading_ = true;
+    auto *watch = new FirstPaintWatch([this] { runLater(); });
+    paintWatch_.reset(watch);
+    form_->installEventFilter(watch);
+    // A window that is hidden or never mapped does not paint.
+    QTimer::singleShot(kLaterFallbackMs, watch, [this] { runLater(); });
+  }
   form_->Form_Load();
   startupMark("start-up sequence");
+}
+
+void MainWindow::later(const char *name, std::function<void()> step) {
+  if (loading_)
+    later_.emplace_back(name, std::move(step));
+  else
+    FrmStart::call(name, step);
+}
+
+void MainWindow::afterFirstPaint(std::function<void()> step) {
+  if (loading_)
+    afterPaint_.push_back(std::move(step));
+  else
+    FrmStart::call("afterFirstPaint", step);
+}
+
+void MainWindow::runLater() {
+  if (!loading_) return;
+  loading_ = false;
+  // The week database's damage check runs in the background while the
+  // other waiting steps run here; its open comes last and takes the answer.
+  if (!weekOpened_ && services_.engine)
+    services_.engine->checkAhead(paths::resolve(QString::fromUtf8(db::kWeekDatabase)),
+                                 {db::weekTable()});
+  auto steps = std::move(later_);
+  later_.clear();
+  for (auto &[name, step] : steps)
+    FrmStart::call(name, step);
+  FrmStart::call("week database", [this] { openWeekDatabase(); });
+  auto after = std::move(afterPaint_);
+  afterPaint_.clear();
+  for (auto &step : after)
+    FrmStart::call("afterFirstPaint", step);
+  startupMark("steps after the first paint");
 }
 
 static QString damagedDatabaseMessage(const QString &path, const QString &reason,
@@ -155,17 +249,27 @@ static QString damagedDatabaseMessage(const QString &path, const QString &reason
 
 void MainWindow::openDatabases() {
   if (!services_.engine) return;
-  auto open = [this](const char *file, const db::TableDef &table,
-                     std::unique_ptr<db::Database> &dbOut, std::unique_ptr<db::Recordset> &rsOut) {
-    const QString path = paths::resolve(QString::fromUtf8(file));
-    dbOut = services_.engine->OpenDatabase(path, {table});
-    if (dbOut->Damaged()) offerSetAside(path, table, dbOut);
-    rsOut = dbOut->OpenRecordset(table.name, db::kDynaset);
-    rsOut->MoveLast();
-    rsOut->MoveFirst();
-  };
-  open(db::kWeekDatabase, db::weekTable(), weekDb_, weekRs_);
-  open(db::kLauncherDatabase, db::launcherTable(), linkDb_, linkRs_);
+  // The week table fills the planner and the schedule list only: a page
+  // shown first without them does not wait for it (a page using it opens it).
+  if (!loading_) openWeekDatabase();
+  openDatabase(db::kLauncherDatabase, db::launcherTable(), linkDb_, linkRs_);
+}
+
+void MainWindow::openWeekDatabase() {
+  if (weekOpened_ || !services_.engine) return;
+  weekOpened_ = true;
+  openDatabase(db::kWeekDatabase, db::weekTable(), weekDb_, weekRs_);
+}
+
+void MainWindow::openDatabase(const char *file, const db::TableDef &table,
+                              std::unique_ptr<db::Database> &dbOut,
+                              std::unique_ptr<db::Recordset> &rsOut) {
+  const QString path = paths::resolve(QString::fromUtf8(file));
+  dbOut = services_.engine->OpenDatabase(path, {table});
+  if (dbOut->Damaged()) offerSetAside(path, table, dbOut);
+  rsOut = dbOut->OpenRecordset(table.name, db::kDynaset);
+  rsOut->MoveLast();
+  rsOut->MoveFirst();
 }
 
 } // namespace dorrin::organiser

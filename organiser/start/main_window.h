@@ -5,7 +5,9 @@
 #include "organiser/contracts/database.h"
 #include "organiser/main/frm_start.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace dorrin::tray {
 class TrayIcon;
@@ -37,6 +39,10 @@ struct OrganiserServices {
   shell::Shell *shell = nullptr;
   shell::Clipboard *clipboard = nullptr;
   std::function<QDateTime()> now;
+  // The first paint first: what the shown page does not need (the week
+  // database unless a page asks for it, the tray icon, hiding the desktop's
+  // icons, the link editor's folder) waits until the window has painted.
+  bool paintFirst = false;
 };
 
 class MainWindow {
@@ -46,8 +52,16 @@ public:
   MainWindow(const MainWindow &) = delete;
   MainWindow &operator=(const MainWindow &) = delete;
 
-  // Runs the start-up sequence.
+  // Runs the start-up sequence. With paintFirst, the steps that wait for the
+  // first paint run right after it (or after kLaterFallbackMs when the
+  // window does not paint: hidden, unmapped).
   void load();
+  // Runs `step` once the steps waiting for the first paint have run, at once
+  // when none wait. The steps go with the window when it is unloaded first.
+  void afterFirstPaint(std::function<void()> step);
+  // True while steps wait for the first paint.
+  bool stepsWaiting() const { return loading_; }
+  static constexpr int kLaterFallbackMs = 500;
   FrmStart &form() { return *form_; }
   ColorPanel &colorPanel() { return *colorPanel_; }
   Launcher *launcher() { return launcher_.get(); }
@@ -75,20 +89,41 @@ public:
   // The alarm page's loader: the alarm steps, then the schedule list's.
   void Pan_Load_Time();
 
-  // The databases and their recordsets, open for the window's lifetime.
-  db::Database *Week_Db() { return weekDb_.get(); }
-  db::Recordset *Week_Rs() { return weekRs_.get(); }
+  // The databases and their recordsets, open for the window's lifetime (the
+  // week database from its first use when it waits for the first paint).
+  db::Database *Week_Db() {
+    openWeekDatabase();
+    return weekDb_.get();
+  }
+  db::Recordset *Week_Rs() {
+    openWeekDatabase();
+    return weekRs_.get();
+  }
   db::Database *Link_Db() { return linkDb_.get(); }
   db::Recordset *Link_Rs() { return linkRs_.get(); }
 
 private:
+  class LaterDesktop;
   void openDatabases();
+  void openWeekDatabase();
+  void openDatabase(const char *file, const db::TableDef &table,
+                    std::unique_ptr<db::Database> &dbOut, std::unique_ptr<db::Recordset> &rsOut);
+  // Runs `step` after the first paint when the window loads paint-first and
+  // has not painted yet; else at once.
+  void later(const char *name, std::function<void()> step);
+  void runLater();
   void offerSetAside(const QString &path, const db::TableDef &table,
                      std::unique_ptr<db::Database> &database);
   void addTrayIcon();
   void createZelomm();
 
   OrganiserServices services_;
+  std::unique_ptr<desktop::DesktopIcons> laterDesktop_;
+  std::vector<std::pair<const char *, std::function<void()>>> later_;
+  std::vector<std::function<void()>> afterPaint_;
+  bool loading_ = false;
+  std::unique_ptr<QObject> paintWatch_;
+  bool weekOpened_ = false;
   std::unique_ptr<db::Database> weekDb_, linkDb_;
   std::unique_ptr<db::Recordset> weekRs_, linkRs_;
   std::unique_ptr<FrmStart> form_;

@@ -81,7 +81,10 @@ OrganiserApp::OrganiserApp()
           [this](MainWindow *w) { dialogs_->setParent(&w->form()); });
   connect(frmTime_.get(), &FrmTime::mainUnloading, this, [this] { dialogs_->setParent(nullptr); });
   connect(tray_.get(), &tray::TrayIcon::iconMessage, frmTime_.get(), &FrmTime::Tray_Message);
+}
 
+void OrganiserApp::watchHotKeys() {
+  if (hotKeys_) return;
   hotKeys_ = hotkeys::createHotKeySource();
   auto onKey = [this](hotkeys::HotKey key) {
     if (key == hotkeys::HotKey::F11)
@@ -90,13 +93,12 @@ OrganiserApp::OrganiserApp()
       frmTime_->F10_Pressed();
   };
   connect(hotKeys_.get(), &hotkeys::HotKeySource::pressed, this, onKey);
-  startupMark("hot keys");
 }
 
 void OrganiserApp::checkDatabasesAhead() {
-  // The databases' damage checks run on worker threads while the services
-  // and the window are built; opening the files takes their answers.
-  engine_->checkAhead(paths::resolve(QString::fromUtf8(db::kWeekDatabase)), {db::weekTable()});
+  // The launcher database's damage check runs on a worker thread while the
+  // services and the window are built; opening the file takes its answer.
+  // The week database's waits for the window's first paint.
   engine_->checkAhead(paths::resolve(QString::fromUtf8(db::kLauncherDatabase)),
                       {db::launcherTable()});
 }
@@ -114,11 +116,20 @@ OrganiserServices OrganiserApp::services() {
   s.tray = tray_.get();
   s.shell = shell_.get();
   s.clipboard = clipboard_.get();
+  s.paintFirst = true;
   return s;
 }
 
 void OrganiserApp::start(const QString &commandLine) {
   frmTime_->Form_Load(commandLine);
+  // The keys' X11 set-up waits for the window's first paint, or for its
+  // unload should it never paint.
+  if (MainWindow *w = frmTime_->mainWindow()) {
+    w->afterFirstPaint([this] { watchHotKeys(); });
+    connect(frmTime_.get(), &FrmTime::mainUnloading, this, [this] { watchHotKeys(); });
+  } else {
+    watchHotKeys();
+  }
   // Under Wayland F11/F10 cannot be seen outside the organiser: say so once,
   // once the start-up has painted.
   if (hotkeys::isWaylandSession())

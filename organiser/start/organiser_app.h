@@ -62,6 +62,8 @@ public:
 
 private:
   void checkDatabasesAhead();
+  // Starts watching F11/F10 (once).
+  void watchHotKeys();
 
   std::unique_ptr<forms::QtDialogs> dialogs_;
   std::unique_ptr<desktop::DesktopIcons> desktop_;

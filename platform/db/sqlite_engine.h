@@ -23,7 +23,7 @@ public:
   // other work (builds its windows). The next OpenDatabase of `path` waits
   // for it and takes its answer, or checks again when the file has changed
   // since or could not be checked. Nothing happens for a missing file.
-  void checkAhead(const QString &path, const std::vector<TableDef> &tables);
+  void checkAhead(const QString &path, const std::vector<TableDef> &tables) override;
 
   std::unique_ptr<Database> OpenDatabase(const QString &path,
                                          const std::vector<TableDef> &create = {}) override;

@@ -43,7 +43,6 @@ FlexGrid::FlexGrid(QWidget *parent, int rows, int cols, int fixedRows, int fixed
   setMouseTracking(true);
   Control::setBackColor(rgb(255, 255, 255));
   Control::setForeColor(rgb(0, 0, 0));
-  defaultRowHeight_ = toTwips(fontMetrics().height() + 3);
 
   vbar_ = new QScrollBar(Qt::Vertical, this);
   hbar_ = new QScrollBar(Qt::Horizontal, this);
@@ -300,7 +299,12 @@ int FlexGrid::rowHeight(int r) const {
     qCWarning(lcForms, "grid RowHeight: row %d outside 0..%d", r, rows_ - 1);
     return 0;
   }
-  return rowHeights_[r] < 0 ? defaultRowHeight_ : rowHeights_[r];
+  return rowHeights_[r] < 0 ? defaultRowHeight() : rowHeights_[r];
+}
+
+int FlexGrid::defaultRowHeight() const {
+  if (defaultRowHeight_ < 0) defaultRowHeight_ = toTwips(fontMetrics().height() + 3);
+  return defaultRowHeight_;
 }
 
 bool FlexGrid::setRowHeight(int r, int twips) {
@@ -533,7 +537,9 @@ void FlexGrid::invalidateLayout() {
 
 bool FlexGrid::event(QEvent *e) {
   if (e->type() == QEvent::LayoutRequest) {
-    ensureLayout();
+    // A hidden grid lays out when it is shown, or when asked for something
+    // the layout decides; most grids of a window start hidden.
+    if (isVisible()) ensureLayout();
     return true;
   }
   return Control::event(e);
@@ -882,7 +888,7 @@ void FlexGrid::keyPressEvent(QKeyEvent *e) {
 
 void FlexGrid::resizeEvent(QResizeEvent *e) {
   layoutDirty_ = true;
-  ensureLayout();
+  if (isVisible()) ensureLayout();
   Control::resizeEvent(e);
 }
 
@@ -893,7 +899,7 @@ void FlexGrid::showEvent(QShowEvent *e) {
 
 void FlexGrid::changeEvent(QEvent *e) {
   if (e->type() == QEvent::FontChange) {
-    defaultRowHeight_ = toTwips(fontMetrics().height() + 3);
+    defaultRowHeight_ = -1;
     invalidateLayout();
   } else if (e->type() == QEvent::EnabledChange) {
     selecting_ = false;

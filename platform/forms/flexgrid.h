@@ -72,7 +72,9 @@ public:
   int rowHeight(int r) const override;
   bool setRowHeight(int r, int twips) override;
   int defaultColWidth() const { return 960; }
-  int defaultRowHeight() const { return defaultRowHeight_; }
+  // The font's line height and a margin; measured when first asked, so a
+  // grid that stays hidden never loads its font.
+  int defaultRowHeight() const;
 
   // --- alignment
   int colAlignment(int c) const override;
@@ -236,7 +238,7 @@ private:
   mutable bool layoutDirty_ = true;
   mutable bool syncing_ = false;
   mutable int maxTop_ = 0, maxLeft_ = 0;
-  int defaultRowHeight_ = 240;
+  mutable int defaultRowHeight_ = -1; // -1: not measured for the font yet
   int wheelRemainder_ = 0;
   bool selecting_ = false;
 };

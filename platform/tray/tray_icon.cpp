@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <map>
+#include <memory>
 
 namespace dorrin::tray {
 
@@ -42,8 +44,11 @@ class SvgIconEngine : public QIconEngine {
 public:
   explicit SvgIconEngine(const QString &file) : file_(file) {}
   void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State) override {
-    QSvgRenderer renderer(file_);
-    renderer.render(painter, rect);
+    // Parsed once per process; every size is drawn from the one document.
+    static std::map<QString, std::unique_ptr<QSvgRenderer>> parsed;
+    std::unique_ptr<QSvgRenderer> &renderer = parsed[file_];
+    if (!renderer) renderer = std::make_unique<QSvgRenderer>(file_);
+    renderer->render(painter, rect);
     if (mode == QIcon::Disabled) {
       painter->setCompositionMode(QPainter::CompositionMode_SourceAtop);
       painter->fillRect(rect, QColor(128, 128, 128, 160));

@@ -6,10 +6,11 @@
 #include "organiser/main/launcher_pages.h"
 #include "organiser/main/link_editor.h"
 #include "organiser/main/settings_file.h"
+#include "organiser/phonebook/frm_telephone.h"
 #include "organiser/planner/notice_popup.h"
 #include "organiser/planner/week_planner.h"
+#include "organiser/start/frm_time.h"
 #include "organiser/start/main_window.h"
-#include "organiser/phonebook/frm_telephone.h"
 #include "platform/com/host.h"
 #include "platform/com/loader.h"
 #include "platform/db/sqlite_engine.h"
@@ -23,6 +24,7 @@
 #include "platform/text/cp949.h"
 #include "platform/text/runtime.h"
 #include "platform/text/text_file.h"
+#include "platform/tray/tray_icon.h"
 #include "tests/support/temp_folder.h"
 #include "zelomm/zelomm_ids.h"
 
@@ -457,4 +459,147 @@ TEST_F(WindowFixture, ThePhoneTabOpensOnePhoneBookTopMostWithItsOwnDatabase) {
   EXPECT_TRUE(QFileInfo::exists(data.file("TessivoTel.mdb")));
   w->form().Menu_MouseDown(7, 1);
   EXPECT_EQ(w->telephone(), book); // one window for the run
+}
+
+namespace {
+
+// The start-up steps a paint-first load moves, in the order they ran.
+struct StartLog : QObject {
+  QStringList steps;
+  bool eventFilter(QObject *o, QEvent *e) override {
+    if (e->type() == QEvent::Paint && !steps.contains("paint") && qobject_cast<FrmStart *>(o))
+      steps << "paint";
+    if (e->type() == QEvent::Show && qobject_cast<FrmTime *>(o)) steps << "start-up form";
+    return false;
+  }
+};
+
+struct LoggingEngine : db::Engine {
+  db::Engine &real;
+  StartLog &log;
+  LoggingEngine(db::Engine &r, StartLog &l) : real(r), log(l) {}
+  std::unique_ptr<db::Database> OpenDatabase(const QString &path,
+                                             const std::vector<db::TableDef> &create) override {
+    log.steps << "open " + QFileInfo(path).fileName();
+    return real.OpenDatabase(path, create);
+  }
+  void checkAhead(const QString &path, const std::vector<db::TableDef> &tables) override {
+    real.checkAhead(path, tables);
+  }
+};
+
+struct LoggingDesktop : desktop::DesktopIcons {
+  StartLog &log;
+  explicit LoggingDesktop(StartLog &l) : log(l) {}
+  bool hide() override { return log.steps << "desktop hide", true; }
+  bool show() override { return log.steps << "desktop show", true; }
+  void restore() override {}
+};
+
+struct LoggingTray : tray::TrayIcon {
+  StartLog &log;
+  explicit LoggingTray(StartLog &l) : log(l) {}
+  bool isAvailable() const override { return true; }
+  bool add(int, const QString &, const QIcon &) override { return log.steps << "tray icon", true; }
+  void remove() override {}
+  bool isShown() const override { return false; }
+};
+
+// FrmTime loading the main window paint-first, as the program does.
+struct PaintFirstStart {
+  StartLog log;
+  LoggingEngine engine;
+  LoggingDesktop desktop{log};
+  LoggingTray tray{log};
+  FrmTime frm;
+  PaintFirstStart(WindowFixture &f)
+      : engine(f.engine, log), frm([this, &f] {
+          OrganiserServices s;
+          s.dialogs = &f.dialogs;
+          s.desktop = &desktop;
+          s.engine = &engine;
+          s.tray = &tray;
+          s.shell = &f.shell;
+          s.clipboard = &f.clipboard;
+          s.now = f.now;
+          s.paintFirst = true;
+          auto w = std::make_unique<MainWindow>(s);
+          w->form().installEventFilter(&log);
+          return w;
+        }) {
+    frm.installEventFilter(&log);
+  }
+};
+
+} // namespace
+
+TEST_F(WindowFixture, APaintFirstStartPaintsBeforeWhatItsPageDoesNotNeed) {
+  const QDate today(2026, 12, 10);
+  now = [today] { return QDateTime(today, QTime(9, 0)); };
+  {
+    auto w = load();
+    db::Recordset &rs = *w->Week_Rs();
+    rs.AddNew();
+    rs.Fields(0).SetValue(text::shortDate(today));
+    rs.Fields(1).SetValue(QStringLiteral("치과 3시"));
+    ASSERT_TRUE(rs.Update());
+  }
+  const QStringList afterPaint = {"paint", "tray icon", "desktop hide"};
+  struct Case {
+    int startPage;
+    QStringList beforePaint; // what the shown page needs
+  } cases[] = {
+      {0, {"open TessivoDorrin.mdb"}},
+      {kPageMemo, {"open TessivoDorrin.mdb", "open TessivoWeek.mdb"}},
+  };
+  for (const Case &c : cases) {
+    {
+      auto w = load();
+      w->form().state().Start_Page = static_cast<std::int16_t>(c.startPage);
+      ASSERT_TRUE(Frm_Save(w->form()));
+    }
+    PaintFirstStart start(*this);
+    start.frm.Form_Load("dorrin");
+    MainWindow *w = start.frm.mainWindow();
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(start.frm.mainVisible());
+    EXPECT_EQ(start.log.steps, c.beforePaint) << "nothing else before the first paint";
+    EXPECT_FALSE(start.frm.isVisible()) << "the start-up form waits for the paint too";
+    QTRY_VERIFY(!w->stepsWaiting());
+    QStringList want = c.beforePaint + afterPaint;
+    if (c.startPage != kPageMemo) want << "open TessivoWeek.mdb";
+    want << "start-up form";
+    EXPECT_EQ(start.log.steps, want) << c.startPage;
+    // The week table opened after the paint serves its page.
+    w->form().Menu_MouseDown(kPageWeek, forms::kLeftButton);
+    bool shown = false;
+    for (forms::FlexGrid *g : w->weekPlanner()->WeekGrid)
+      for (int r = 0; r < g->rows(); ++r)
+        shown = shown || g->textMatrix(r, 1) == "치과 3시";
+    EXPECT_TRUE(shown) << c.startPage;
+    QTRY_VERIFY(!start.frm.isVisible()); // hidden again on its first tick
+  }
+}
+
+TEST_F(WindowFixture, StepsWaitingForAPaintRunWithoutOneAndGoWithAnUnloadedWindow) {
+  {
+    // Hidden (F10) before it could paint: the steps still run.
+    PaintFirstStart start(*this);
+    start.frm.Form_Load("dorrin");
+    start.frm.F10_Pressed();
+    QTRY_VERIFY_WITH_TIMEOUT(!start.frm.mainWindow()->stepsWaiting(),
+                             MainWindow::kLaterFallbackMs * 4);
+    EXPECT_TRUE(start.log.steps.contains("tray icon"));
+    EXPECT_TRUE(start.log.steps.contains("open TessivoWeek.mdb"));
+    EXPECT_TRUE(start.frm.mainWindow()->Week_Db()->IsOpen());
+  }
+  {
+    // Unloaded (tray right click) before its first paint: nothing of it runs.
+    PaintFirstStart start(*this);
+    start.frm.Form_Load("dorrin");
+    start.frm.Tray_Message(tray::WM_RBUTTONUP);
+    ASSERT_EQ(start.frm.mainWindow(), nullptr);
+    QTest::qWait(MainWindow::kLaterFallbackMs + 100);
+    EXPECT_EQ(start.log.steps, QStringList{"open TessivoDorrin.mdb"});
+  }
 }
