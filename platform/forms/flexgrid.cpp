@@ -44,13 +44,6 @@ FlexGrid::FlexGrid(QWidget *parent, int rows, int cols, int fixedRows, int fixed
   Control::setBackColor(rgb(255, 255, 255));
   Control::setForeColor(rgb(0, 0, 0));
 
-  vbar_ = new QScrollBar(Qt::Vertical, this);
-  hbar_ = new QScrollBar(Qt::Horizontal, this);
-  vbar_->hide();
-  hbar_->hide();
-  connect(vbar_, &QScrollBar::valueChanged, this, [this] { onBarMoved(); });
-  connect(hbar_, &QScrollBar::valueChanged, this, [this] { onBarMoved(); });
-
   rows_ = std::max(0, rows);
   cols_ = std::max(0, cols);
   fixedRows_ = std::clamp(fixedRows, 0, rows_);
@@ -575,10 +568,23 @@ int FlexGrid::maxLeftCol(int viewWidthPx) const {
   return std::max(fixedCols_, std::min(t, cols_ - 1));
 }
 
+QScrollBar *FlexGrid::scrollBar(Qt::Orientation o) const {
+  QScrollBar *&bar = o == Qt::Vertical ? vbar_ : hbar_;
+  if (!bar) {
+    auto *self = const_cast<FlexGrid *>(this);
+    bar = new QScrollBar(o, self);
+    bar->hide();
+    connect(bar, &QScrollBar::valueChanged, self, [self] { self->onBarMoved(); });
+    // A bar asked for outside a layout takes its state at the next one.
+    if (!syncing_) self->invalidateLayout();
+  }
+  return bar;
+}
+
 QRect FlexGrid::viewport() const {
   ensureLayout();
-  return QRect(0, 0, QWidget::width() - (vbar_->isVisibleTo(this) ? vbar_->width() : 0),
-               QWidget::height() - (hbar_->isVisibleTo(this) ? hbar_->height() : 0));
+  return QRect(0, 0, QWidget::width() - (vbar_ && vbar_->isVisibleTo(this) ? vbar_->width() : 0),
+               QWidget::height() - (hbar_ && hbar_->isVisibleTo(this) ? hbar_->height() : 0));
 }
 
 void FlexGrid::ensureLayout() const {
@@ -602,13 +608,6 @@ void FlexGrid::ensureLayout() const {
   topRow_ = std::clamp(topRow_, fixedRows_, std::max(fixedRows_, maxTop_));
   leftCol_ = std::clamp(leftCol_, fixedCols_, std::max(fixedCols_, maxLeft_));
 
-  syncing_ = true;
-  vbar_->setGeometry(w - extent, 0, extent, std::max(0, vh));
-  hbar_->setGeometry(0, h - extent, std::max(0, vw), extent);
-  vbar_->setRange(0, std::max(0, maxTop_ - fixedRows_));
-  hbar_->setRange(0, std::max(0, maxLeft_ - fixedCols_));
-  vbar_->setValue(topRow_ - fixedRows_);
-  hbar_->setValue(leftCol_ - fixedCols_);
   // A page is the rows that fit below the fixed ones.
   int page = 0;
   for (int r = topRow_, y = fixedHeight(); r < rows_; ++r) {
@@ -616,23 +615,37 @@ void FlexGrid::ensureLayout() const {
     if (toPixels(y) > vh) break;
     ++page;
   }
-  vbar_->setPageStep(std::max(1, page));
+  pageRows_ = std::max(1, page);
   int pageCols = 0;
   for (int c = leftCol_, x = fixedWidth(); c < cols_; ++c) {
     x += colWidth(c);
     if (toPixels(x) > vw) break;
     ++pageCols;
   }
-  hbar_->setPageStep(std::max(1, pageCols));
-  vbar_->setVisible(needV);
-  hbar_->setVisible(needH);
+  syncing_ = true;
+  if (needV || vbar_) {
+    QScrollBar *v = scrollBar(Qt::Vertical);
+    v->setGeometry(w - extent, 0, extent, std::max(0, vh));
+    v->setRange(0, std::max(0, maxTop_ - fixedRows_));
+    v->setValue(topRow_ - fixedRows_);
+    v->setPageStep(pageRows_);
+    v->setVisible(needV);
+  }
+  if (needH || hbar_) {
+    QScrollBar *h2 = scrollBar(Qt::Horizontal);
+    h2->setGeometry(0, h - extent, std::max(0, vw), extent);
+    h2->setRange(0, std::max(0, maxLeft_ - fixedCols_));
+    h2->setValue(leftCol_ - fixedCols_);
+    h2->setPageStep(std::max(1, pageCols));
+    h2->setVisible(needH);
+  }
   syncing_ = false;
 }
 
 void FlexGrid::onBarMoved() {
   if (syncing_) return;
-  const int top = fixedRows_ + vbar_->value();
-  const int left = fixedCols_ + hbar_->value();
+  const int top = vbar_ ? fixedRows_ + vbar_->value() : topRow_;
+  const int left = hbar_ ? fixedCols_ + hbar_->value() : leftCol_;
   if (top == topRow_ && left == leftCol_) return;
   topRow_ = top;
   leftCol_ = left;
@@ -847,7 +860,8 @@ void FlexGrid::keyPressEvent(QKeyEvent *e) {
     return;
   }
   int r = std::max(row_, firstRow), c = std::max(col_, firstCol);
-  const int page = std::max(1, vbar_->pageStep());
+  ensureLayout();
+  const int page = pageRows_;
   switch (e->key()) {
   case Qt::Key_Up:
     --r;

@@ -160,8 +160,10 @@ public:
   bool enabled() const override { return Control::enabled(); }
   void setEnabled(bool e) override { QWidget::setEnabled(e); }
 
-  QScrollBar *verticalScrollBar() const { return vbar_; }
-  QScrollBar *horizontalScrollBar() const { return hbar_; }
+  // The bars are made when first needed or asked for: most grids of a
+  // window never scroll, or stay hidden.
+  QScrollBar *verticalScrollBar() const { return scrollBar(Qt::Vertical); }
+  QScrollBar *horizontalScrollBar() const { return scrollBar(Qt::Horizontal); }
 
 signals:
   // The current cell moved (by code or by the user).
@@ -233,8 +235,10 @@ private:
   int gridLines_ = 1, gridLinesFixed_ = 2;
   int scrollBars_ = 3;
 
-  QScrollBar *vbar_ = nullptr;
-  QScrollBar *hbar_ = nullptr;
+  QScrollBar *scrollBar(Qt::Orientation o) const;
+  mutable QScrollBar *vbar_ = nullptr;
+  mutable QScrollBar *hbar_ = nullptr;
+  mutable int pageRows_ = 1; // rows below the fixed ones that fit the view
   mutable bool layoutDirty_ = true;
   mutable bool syncing_ = false;
   mutable int maxTop_ = 0, maxLeft_ = 0;

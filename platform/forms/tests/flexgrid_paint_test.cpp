@@ -35,7 +35,8 @@ QColor cellPixel(const FlexGrid &g, const QImage &img, int r, int c) {
 // Counts the pixels of the cell's inside (grid lines and scroll bar left
 // out) that are nearer the text colour than the background colour.
 int textPixels(const FlexGrid &g, const QImage &img, int r, int col, QColor fore, QColor back) {
-  const QRect view(0, 0, g.QWidget::width() - g.verticalScrollBar()->width(), img.height());
+  const QScrollBar *bar = g.verticalScrollBar();
+  const QRect view(0, 0, g.QWidget::width() - (bar->isVisible() ? bar->width() : 0), img.height());
   const QRect rect = QRect(toPixels(g.colPos(col)) + 1, toPixels(g.rowPos(r)) + 1,
                            toPixels(g.colWidth(col)) - 2, toPixels(g.rowHeight(r)) - 2)
                          .intersected(view);
