@@ -1,6 +1,7 @@
 #pragma once
 // One organiser per user, data folder and display: the first process listens
-// on a local socket named after them; a later start with the same ones sends
+// on a Unix-domain socket named after them (plain sockets and the event
+// loop's notifiers: no network library to load at start); a later start with the same ones sends
 // it a command word and exits. Commands are "show", "hide", "toggle", "quit"
 // (from dorrin --show / --hide / --toggle / --quit) and "raise" (a plain
 // second start: bring the running window to the front).
@@ -9,8 +10,10 @@
 #include <QString>
 #include <QStringList>
 
-class QLocalServer;
-class QLocalSocket;
+#include <map>
+#include <memory>
+
+class QSocketNotifier;
 
 namespace dorrin::instance {
 
@@ -69,12 +72,16 @@ signals:
   void command(const QString &command);
 
 private:
+  struct Client;
   void accept();
-  void readCommands(QLocalSocket *socket, bool atEnd);
+  void readClient(int fd);
+  void dropClient(int fd);
 
   Role role_ = Role::None;
   QString path_;
-  QLocalServer *server_ = nullptr;
+  int listenFd_ = -1;
+  QSocketNotifier *listening_ = nullptr;
+  std::map<int, std::unique_ptr<Client>> clients_;
 };
 
 } // namespace dorrin::instance

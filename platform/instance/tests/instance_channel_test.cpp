@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -97,6 +98,62 @@ TEST(InstanceChannel, StaleSocketFileIsTakenOver) {
   EXPECT_TRUE(second.sendToPrimary(kRaise));
   ASSERT_TRUE(got.waitFor(1));
   EXPECT_EQ(got.words, QStringList{kRaise});
+}
+
+// A client of our own on the channel's socket, for what dorrin never sends.
+int rawClient(const QString &path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const QByteArray p = QFile::encodeName(path);
+  std::memcpy(addr.sun_path, p.constData(), p.size());
+  if (::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+TEST(InstanceChannel, SplitLinesJoinAndJunkClientsAreCutOff) {
+  const QString name = uniqueName();
+  InstanceChannel primary;
+  ASSERT_EQ(primary.tryBecomePrimary(name), Role::Primary);
+  EXPECT_EQ(QFileInfo(InstanceChannel::socketPath(name)).permissions() &
+                (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+            0)
+      << "only this user may connect";
+  Received got(primary);
+
+  // A word written in two parts is one command.
+  const int split = rawClient(InstanceChannel::socketPath(name));
+  ASSERT_GE(split, 0);
+  ASSERT_EQ(::write(split, "sh", 2), 2);
+  QTest::qWait(30);
+  EXPECT_TRUE(got.words.isEmpty());
+  ASSERT_EQ(::write(split, "ow\n", 3), 3);
+  ASSERT_TRUE(got.waitFor(1));
+  EXPECT_EQ(got.words, QStringList{kShow});
+
+  // A line longer than any word, with no end: the primary hangs up on it,
+  // and a good client still gets through meanwhile.
+  const int junk = rawClient(InstanceChannel::socketPath(name));
+  ASSERT_GE(junk, 0);
+  const QByteArray flood(300, 'x');
+  ASSERT_EQ(::write(junk, flood.constData(), flood.size()), flood.size());
+  InstanceChannel second;
+  ASSERT_EQ(second.tryBecomePrimary(name), Role::Secondary);
+  EXPECT_TRUE(second.sendToPrimary(kHide));
+  ASSERT_TRUE(got.waitFor(2));
+  EXPECT_EQ(got.words, (QStringList{kShow, kHide}));
+  char c;
+  ssize_t n = -1;
+  for (int i = 0; i < 100 && n != 0; ++i) {
+    QTest::qWait(10);
+    n = ::recv(junk, &c, 1, MSG_DONTWAIT);
+  }
+  EXPECT_EQ(n, 0) << "the junk client's connection was closed";
+  ::close(junk);
+  ::close(split);
 }
 
 TEST(InstanceChannel, SocketIsPerUser) {
