@@ -1,7 +1,8 @@
 // The floor for the organiser's start-up: a bare Qt window with one Hangul
 // label, timed as dorrin --smoke times itself: from main's start to the end
-// of building the window ("load") and to its first paint, and from the
-// launch to the first paint when the launcher says when that was. Prints one
+// of building the window ("load") and to the end of its first paint, and
+// from the launch to the end of the first paint when the launcher says when
+// that was. Prints one
 // line in the same form and exits.
 #include "organiser/start/startup_trace.h"
 
@@ -17,13 +18,19 @@ namespace {
 class FirstPaint : public QObject {
 public:
   QElapsedTimer *clock = nullptr;
+  bool seen = false;
   qint64 at = -1;
   double fromLaunch = -1;
   bool eventFilter(QObject *o, QEvent *e) override {
-    if (e->type() == QEvent::Paint && at < 0) {
-      at = clock->elapsed();
-      fromLaunch = dorrin::organiser::msSinceLaunch();
-      QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    if (e->type() == QEvent::Paint && !seen) {
+      seen = true;
+      // Timed once the paint has been handled: the label's text drawn (its
+      // font loaded) and the frame flushed, as the organiser is timed.
+      QTimer::singleShot(0, [this] {
+        at = clock->elapsed();
+        fromLaunch = dorrin::organiser::msSinceLaunch();
+        QCoreApplication::exit(0);
+      });
     }
     return QObject::eventFilter(o, e);
   }

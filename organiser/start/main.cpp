@@ -34,7 +34,9 @@ class FirstPaint : public QObject {
 public:
   std::function<void()> onPaint;
   bool eventFilter(QObject *o, QEvent *e) override {
-    if (e->type() == QEvent::Paint && onPaint) std::exchange(onPaint, nullptr)();
+    // Once the paint has been handled: the frame drawn and flushed.
+    if (e->type() == QEvent::Paint && onPaint)
+      QTimer::singleShot(0, std::exchange(onPaint, nullptr));
     return QObject::eventFilter(o, e);
   }
 };
@@ -49,8 +51,8 @@ int smoke(dorrin::organiser::OrganiserApp &app, QElapsedTimer &clock) {
     std::fprintf(stderr, "dorrin: the main window did not load\n");
     return 1;
   }
-  // First paint: the main window's first paint event; ready: the steps that
-  // waited for it have run too.
+  // First paint: the main window's first paint has been handled; ready: the
+  // steps that waited for it have run too.
   FirstPaint painted;
   qint64 firstPaint = -1, ready = -1;
   double fromLaunch = -1;
