@@ -12,7 +12,6 @@
 #include "platform/forms/translations.h"
 #include "platform/instance/instance_channel.h"
 #include "platform/paths/data_folder.h"
-#include "platform/tray/tray_icon.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -111,9 +110,8 @@ int main(int argc, char **argv) {
   QApplication::setApplicationName(QStringLiteral("Dorrin"));
   QApplication::setOrganizationName(QStringLiteral("Tessivo"));
   QApplication::setQuitOnLastWindowClosed(false);
-  // One icon for every window; the desktop entry's name ties the windows to
-  // the menu entry (Wayland, task switchers).
-  QApplication::setWindowIcon(dorrin::tray::dorrinIcon());
+  // The desktop entry's name ties the windows to the menu entry (Wayland,
+  // task switchers); the program's icon follows the first paint.
   QGuiApplication::setDesktopFileName(QStringLiteral("dorrin"));
   dorrin::forms::installFontSubstitutes();
   dorrin::forms::installKoreanTranslations();

@@ -20,6 +20,7 @@
 #include "resizer/ktresz30_ids.h"
 #include "zelomm/zelomm_ids.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -83,8 +84,11 @@ OrganiserApp::OrganiserApp()
   connect(tray_.get(), &tray::TrayIcon::iconMessage, frmTime_.get(), &FrmTime::Tray_Message);
 }
 
-void OrganiserApp::watchHotKeys() {
+void OrganiserApp::afterFirstPaint() {
   if (hotKeys_) return;
+  // One icon for every window, drawn from its SVG at the sizes the window
+  // manager takes; the windows already shown take it up at once.
+  QApplication::setWindowIcon(tray::dorrinIcon());
   hotKeys_ = hotkeys::createHotKeySource();
   auto onKey = [this](hotkeys::HotKey key) {
     if (key == hotkeys::HotKey::F11)
@@ -122,13 +126,13 @@ OrganiserServices OrganiserApp::services() {
 
 void OrganiserApp::start(const QString &commandLine) {
   frmTime_->Form_Load(commandLine);
-  // The keys' X11 set-up waits for the window's first paint, or for its
+  // What the first paint does not need waits for it, or for the window's
   // unload should it never paint.
   if (MainWindow *w = frmTime_->mainWindow()) {
-    w->afterFirstPaint([this] { watchHotKeys(); });
-    connect(frmTime_.get(), &FrmTime::mainUnloading, this, [this] { watchHotKeys(); });
+    w->afterFirstPaint([this] { afterFirstPaint(); });
+    connect(frmTime_.get(), &FrmTime::mainUnloading, this, [this] { afterFirstPaint(); });
   } else {
-    watchHotKeys();
+    afterFirstPaint();
   }
   // Under Wayland F11/F10 cannot be seen outside the organiser: say so once,
   // once the start-up has painted.

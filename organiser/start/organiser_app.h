@@ -62,8 +62,9 @@ public:
 
 private:
   void checkDatabasesAhead();
-  // Starts watching F11/F10 (once).
-  void watchHotKeys();
+  // Once, after the main window's first paint: the program's icon on every
+  // window, and watching F11/F10.
+  void afterFirstPaint();
 
   std::unique_ptr<forms::QtDialogs> dialogs_;
   std::unique_ptr<desktop::DesktopIcons> desktop_;
