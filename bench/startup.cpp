@@ -1,7 +1,8 @@
 // Start-up time: builds a data folder with 600 launcher entries and 100,000
 // week entries, then starts the organiser (dorrin --smoke) and a bare Qt
-// window (qt_floor) in turns, a few times each, on the same display
-// (offscreen unless DORRIN_BENCH_PLATFORM names another Qt platform). Prints
+// window (qt_floor) in turns, a few times each, on the same display: the X
+// display in DISPLAY when there is one, else offscreen, or the Qt platform
+// DORRIN_BENCH_PLATFORM names. Prints
 // what each reports and the ratios of the medians of their first paints:
 // from main's first line, and from the launch (loading the program and its
 // libraries included, as a user waits for it).
@@ -52,6 +53,13 @@ static void fill(const QString &folder) {
   week->CommitTrans();
 }
 
+static QString benchPlatform() {
+  const QString named = qEnvironmentVariable("DORRIN_BENCH_PLATFORM");
+  if (!named.isEmpty()) return named;
+  return qEnvironmentVariableIsEmpty("DISPLAY") ? QStringLiteral("offscreen")
+                                                : QStringLiteral("xcb");
+}
+
 struct Paint {
   double fromMain = -1, fromLaunch = -1;
 };
@@ -62,8 +70,7 @@ static Paint runOnce(const QString &exe, const QStringList &args, const QString 
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DORRIN_DATA_DIR", data);
-  const QString platform = qEnvironmentVariable("DORRIN_BENCH_PLATFORM");
-  env.insert("QT_QPA_PLATFORM", platform.isEmpty() ? QStringLiteral("offscreen") : platform);
+  env.insert("QT_QPA_PLATFORM", benchPlatform());
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
   env.insert("DORRIN_LAUNCH_NS", QString::number(qint64(now.tv_sec) * 1000000000 + now.tv_nsec));
@@ -96,8 +103,9 @@ int main(int argc, char **argv) {
   QElapsedTimer t;
   t.start();
   fill(data.path());
-  std::printf("data folder built in %lld ms (600 launcher entries, 100000 week entries)\n",
-              static_cast<long long>(t.elapsed()));
+  std::printf("data folder built in %lld ms (600 launcher entries, 100000 week entries); "
+              "Qt platform %s\n",
+              static_cast<long long>(t.elapsed()), qPrintable(benchPlatform()));
   const QString bin = QCoreApplication::applicationDirPath();
   constexpr int kRuns = 7;
   std::vector<double> organiserMain, bareMain, organiserLaunch, bareLaunch;

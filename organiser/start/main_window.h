@@ -61,7 +61,7 @@ public:
   void afterFirstPaint(std::function<void()> step);
   // True while steps wait for the first paint.
   bool stepsWaiting() const { return loading_; }
-  static constexpr int kLaterFallbackMs = 500;
+  static constexpr int kLaterFallbackMs = 250;
   FrmStart &form() { return *form_; }
   ColorPanel &colorPanel() { return *colorPanel_; }
   Launcher *launcher() { return launcher_.get(); }
