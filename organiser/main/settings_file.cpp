@@ -22,6 +22,14 @@ void Frm_load(FrmStart &form) {
   parseSettingsLine(*line, form.state());
 }
 
+int storedStartPage() {
+  const auto line = text::readFirstLine(settingsPath());
+  PageState s;
+  s.Cur_Page = 0;
+  if (line && !line->isEmpty()) parseSettingsLine(*line, s);
+  return s.Cur_Page;
+}
+
 bool Frm_Save(FrmStart &f) {
   PageState &s = f.state();
   const int p = s.Cur_Page;

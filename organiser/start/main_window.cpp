@@ -65,34 +65,51 @@ MainWindow::MainWindow(OrganiserServices services) : services_(services) {
   h.Frm_load = [&f] { Frm_load(f); };
   h.Frm_Save = [&f] { Frm_Save(f); };
   h.AddTrayIcon = [this] { later("AddTrayIcon", [this] { addTrayIcon(); }); };
-  colorPanel_ = std::make_unique<ColorPanel>(f, [&f] { Frm_Save(f); });
-  h.OpenColorPanel = [this] { colorPanel_->Open(); };
+  h.OpenColorPanel = [this] {
+    buildPages();
+    colorPanel_->Open();
+  };
   if (services.shell && services.clipboard)
     launcher_ = std::make_unique<Launcher>(
         f, [this] { return linkRs_.get(); }, *services.shell, *services.clipboard);
   // The link editor starts hidden: its folder can wait for the first paint.
   if (auto reset = h.DirBox_Reset) h.DirBox_Reset = [this, reset] { later("DirBox_Reset", reset); };
-  startupMark("colour panel, launcher");
-  calendar_ = std::make_unique<MonthCalendar>(f);
-  weekPlanner_ = std::make_unique<WeekPlanner>(
-      f, [this] { return Week_Rs(); }, *calendar_);
-  alarms_ = std::make_unique<AlarmPage>(
-      f, AlarmOutputs{[this](const QString &m) { showNotice(m); },
-                      [this](const QString &s) { return PlayWave(s); }});
-  startupMark("calendar, week planner, alarm page");
+  startupMark("launcher");
   h.Pan_Load_Time = [this] { Pan_Load_Time(); };
-  scheduleList_ = std::make_unique<ScheduleList>(
-      f, [this] { return Week_Rs(); }, *calendar_);
   h.ShowTelephone = [this] {
     if (!telephone_)
       telephone_ = std::make_unique<FrmTelephone>(
           PhoneBookServices{services_.engine, services_.shell, nullptr, {}});
     telephone_->open();
   };
-  startupMark("schedule list");
+  // Loading paint-first, the pages a launcher page does not show wait.
+  if (!services.paintFirst) buildPages();
+}
+
+void MainWindow::buildPages() {
+  if (colorPanel_) return;
+  FrmStart &f = *form_;
+  colorPanel_ = std::make_unique<ColorPanel>(f, [&f] { Frm_Save(f); });
+  calendar_ = std::make_unique<MonthCalendar>(f);
+  weekPlanner_ = std::make_unique<WeekPlanner>(
+      f, [this] { return Week_Rs(); }, *calendar_);
+  alarms_ = std::make_unique<AlarmPage>(
+      f, AlarmOutputs{[this](const QString &m) { showNotice(m); },
+                      [this](const QString &s) { return PlayWave(s); }});
+  scheduleList_ = std::make_unique<ScheduleList>(
+      f, [this] { return Week_Rs(); }, *calendar_);
+  startupMark("colour panel, calendar, week planner, alarm page, schedule list");
+  if (loadStarted_) {
+    // Their steps the start-up sequence has passed, in its order.
+    auto &h = f.hooks;
+    FrmStart::call("GridB_Data_Open", h.GridB_Data_Open);
+    FrmStart::call("FunPlusList", h.FunPlusList);
+    FrmStart::call("Week_Grids", h.Week_Grids);
+  }
 }
 
 void MainWindow::Pan_Load_Time() {
+  buildPages();
   // The alarm steps come first: the table from its store, today's alarms.
   FrmStart::call("Pan_Load_Time alarms", [this] { alarms_->Pan_Load_Time(); });
   // Then the schedule list's.
@@ -189,6 +206,12 @@ private:
 } // namespace
 
 void MainWindow::load() {
+  // A start on the week or memo page shows what those units fill.
+  if (services_.paintFirst) {
+    const int page = storedStartPage();
+    if (page == kPageWeek || page == kPageMemo) buildPages();
+  }
+  loadStarted_ = true;
   if (services_.paintFirst) {
     loading_ = true;
     auto *watch = new FirstPaintWatch([this] { runLater(); });
@@ -223,6 +246,7 @@ void MainWindow::runLater() {
   if (!weekOpened_ && services_.engine)
     services_.engine->checkAhead(paths::resolve(QString::fromUtf8(db::kWeekDatabase)),
                                  {db::weekTable()});
+  FrmStart::call("build pages", [this] { buildPages(); });
   auto steps = std::move(later_);
   later_.clear();
   for (auto &[name, step] : steps)

@@ -63,11 +63,25 @@ public:
   bool stepsWaiting() const { return loading_; }
   static constexpr int kLaterFallbackMs = 250;
   FrmStart &form() { return *form_; }
-  ColorPanel &colorPanel() { return *colorPanel_; }
   Launcher *launcher() { return launcher_.get(); }
-  WeekPlanner *weekPlanner() { return weekPlanner_.get(); }
-  MonthCalendar *calendar() { return calendar_.get(); }
-  ScheduleList *scheduleList() { return scheduleList_.get(); }
+  // The units of the pages a launcher page does not show (built after the
+  // first paint when loading paint-first; asking builds them).
+  ColorPanel &colorPanel() {
+    buildPages();
+    return *colorPanel_;
+  }
+  WeekPlanner *weekPlanner() {
+    buildPages();
+    return weekPlanner_.get();
+  }
+  MonthCalendar *calendar() {
+    buildPages();
+    return calendar_.get();
+  }
+  ScheduleList *scheduleList() {
+    buildPages();
+    return scheduleList_.get();
+  }
   // The phone book window, created by the first click on its tab.
   FrmTelephone *telephone() { return telephone_.get(); }
 
@@ -81,7 +95,10 @@ public:
   // without a control; nothing else reports a failure.
   int PlayWave(const QString &sound);
   // The alarm table, clock and matcher of the alarm page.
-  AlarmPage *alarms() { return alarms_.get(); }
+  AlarmPage *alarms() {
+    buildPages();
+    return alarms_.get();
+  }
   // The notice pop-up; null until the first notice.
   Chang *notice() { return chang_.get(); }
   // Puts a notice text into the pop-up and shows it (creating it on first use).
@@ -104,6 +121,10 @@ public:
 
 private:
   class LaterDesktop;
+  // Builds the colour panel, month pop-up, week planner, alarm page and
+  // schedule list (once), with their steps of the start-up sequence when it
+  // has passed them.
+  void buildPages();
   void openDatabases();
   void openWeekDatabase();
   void openDatabase(const char *file, const db::TableDef &table,
@@ -124,6 +145,7 @@ private:
   bool loading_ = false;
   std::unique_ptr<QObject> paintWatch_;
   bool weekOpened_ = false;
+  bool loadStarted_ = false;
   std::unique_ptr<db::Database> weekDb_, linkDb_;
   std::unique_ptr<db::Recordset> weekRs_, linkRs_;
   std::unique_ptr<FrmStart> form_;

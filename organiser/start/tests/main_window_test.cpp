@@ -534,8 +534,10 @@ struct PaintFirstStart {
 } // namespace
 
 TEST_F(WindowFixture, APaintFirstStartPaintsBeforeWhatItsPageDoesNotNeed) {
-  const QDate today(2026, 12, 10);
+  const QDate today(2026, 12, 10); // a Thursday
   now = [today] { return QDateTime(today, QTime(9, 0)); };
+  data.write("timedata.txt", text::toCp949(u"1|yes|목|*|*|14|0|no|음1|yes|주간 보고|") +
+                                 QByteArray(11 * 48, '|') + "\r\n");
   {
     auto w = load();
     db::Recordset &rs = *w->Week_Rs();
@@ -565,7 +567,13 @@ TEST_F(WindowFixture, APaintFirstStartPaintsBeforeWhatItsPageDoesNotNeed) {
     EXPECT_TRUE(start.frm.mainVisible());
     EXPECT_EQ(start.log.steps, c.beforePaint) << "nothing else before the first paint";
     EXPECT_FALSE(start.frm.isVisible()) << "the start-up form waits for the paint too";
+    // The week page's strips are built for a start that shows them only.
+    const bool weekBuilt = w->form().findChild<QWidget *>("WeekSpilt") != nullptr;
+    EXPECT_EQ(weekBuilt, c.startPage == kPageMemo);
     QTRY_VERIFY(!w->stepsWaiting());
+    // Built after the paint, the alarm page still read its store and listed
+    // today's alarm, as the start-up sequence does.
+    EXPECT_EQ(w->form().Grid_C->textMatrix(0, 1), "주간 보고") << c.startPage;
     QStringList want = c.beforePaint + afterPaint;
     if (c.startPage != kPageMemo) want << "open TessivoWeek.mdb";
     want << "start-up form";
