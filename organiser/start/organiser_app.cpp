@@ -85,7 +85,8 @@ OrganiserApp::OrganiserApp()
 }
 
 void OrganiserApp::afterFirstPaint() {
-  if (hotKeys_) return;
+  if (started_) return;
+  started_ = true;
   // One icon for every window, drawn from its SVG at the sizes the window
   // manager takes; the windows already shown take it up at once.
   QApplication::setWindowIcon(tray::dorrinIcon());
@@ -97,6 +98,13 @@ void OrganiserApp::afterFirstPaint() {
       frmTime_->F10_Pressed();
   };
   connect(hotKeys_.get(), &hotkeys::HotKeySource::pressed, this, onKey);
+  // Under Wayland F11/F10 cannot be seen outside the organiser: say so once,
+  // in a box of its own once the steps after the first paint are through.
+  if (hotkeys::isWaylandSession())
+    QTimer::singleShot(0, this, [this] {
+      showNoticeOnce(*dialogs_, paths::resolve(QStringLiteral(".wayland-hotkeys-notice")),
+                     hotkeys::waylandNotice());
+    });
 }
 
 void OrganiserApp::checkDatabasesAhead() {
@@ -134,13 +142,6 @@ void OrganiserApp::start(const QString &commandLine) {
   } else {
     afterFirstPaint();
   }
-  // Under Wayland F11/F10 cannot be seen outside the organiser: say so once,
-  // once the start-up has painted.
-  if (hotkeys::isWaylandSession())
-    QTimer::singleShot(0, this, [this] {
-      showNoticeOnce(*dialogs_, paths::resolve(QStringLiteral(".wayland-hotkeys-notice")),
-                     hotkeys::waylandNotice());
-    });
 }
 
 void OrganiserApp::command(const QString &word) {

@@ -63,8 +63,9 @@ public:
 private:
   void checkDatabasesAhead();
   // Once, after the main window's first paint: the program's icon on every
-  // window, and watching F11/F10.
+  // window, watching F11/F10 (and the Wayland notice).
   void afterFirstPaint();
+  bool started_ = false;
 
   std::unique_ptr<forms::QtDialogs> dialogs_;
   std::unique_ptr<desktop::DesktopIcons> desktop_;
