@@ -119,9 +119,13 @@ int main(int argc, char **argv) {
   }
   auto report = [](const char *what, const std::vector<double> &o, const std::vector<double> &f) {
     const double mo = median(o), mf = median(f);
+    if (mo < 0 || mf < 0) {
+      std::printf("first paint %s: not reported by both\n", what);
+      return;
+    }
     std::printf(
         "first paint %s, median of %d: dorrin %.1f ms, bare Qt window %.1f ms, ratio %.2f\n", what,
-        kRuns, mo, mf, mf > 0 ? mo / mf : 0.0);
+        kRuns, mo, mf, mo / mf);
   };
   report("from main", organiserMain, bareMain);
   report("from launch", organiserLaunch, bareLaunch);
