@@ -44,11 +44,6 @@ Launcher::Launcher(FrmStart &form, std::function<db::Recordset *()> linkRs, shel
       clipboard_(clipboard) {
   buildGrids();
   buildPopup();
-  editor_ = new LinkEditor(*form_.Pan_Dir);
-  connect(editor_, &LinkEditor::okClicked, this,
-          [this] { FrmStart::call("Btn_HawkIn_Click", [this] { Btn_HawkIn_Click(); }); });
-  connect(editor_, &LinkEditor::cancelClicked, this,
-          [this] { FrmStart::call("Btn_Cancel_Click", [this] { Btn_Cancel_Click(); }); });
 
   auto &h = form_.hooks;
   h.Com_Load = [this] { Com_Load(); };
@@ -87,6 +82,18 @@ void Launcher::buildGrids() {
     connect(g, &forms::Control::dblClick, this,
             [this, k] { FrmStart::call("FGrid_DblClick", [this, k] { FGrid_DblClick(k); }); });
   }
+}
+
+LinkEditor &Launcher::editor() {
+  // Made on first use: the editor panel starts hidden.
+  if (!editor_) {
+    editor_ = new LinkEditor(*form_.Pan_Dir);
+    connect(editor_, &LinkEditor::okClicked, this,
+            [this] { FrmStart::call("Btn_HawkIn_Click", [this] { Btn_HawkIn_Click(); }); });
+    connect(editor_, &LinkEditor::cancelClicked, this,
+            [this] { FrmStart::call("Btn_Cancel_Click", [this] { Btn_Cancel_Click(); }); });
+  }
+  return *editor_;
 }
 
 void Launcher::buildPopup() {
@@ -132,7 +139,7 @@ void Launcher::Set_Guide_Slot() {
 void Launcher::DirBox_Reset() {
   // The folder walk starts in the user's home folder, where the files to
   // link are.
-  editor_->DirBox->setPath(QDir::homePath());
+  editor().DirBox->setPath(QDir::homePath());
 }
 
 void Launcher::Pan_Load(int p) {
@@ -269,7 +276,7 @@ void Launcher::restorePageSize() {
 }
 
 void Launcher::linkFileOrFolder(int n) {
-  LinkEditor &e = *editor_;
+  LinkEditor &e = editor();
   const QString path = store_.Item_Path[n];
   // The boxes show the entry; then the folder list goes to the entry's
   // folder, and when that is another folder than the list's current one its
@@ -285,7 +292,7 @@ void Launcher::linkFileOrFolder(int n) {
 }
 
 void Launcher::linkWeb(int n) {
-  LinkEditor &e = *editor_;
+  LinkEditor &e = editor();
   if (store_.Item_Path[n].contains(QLatin1String("//"))) {
     e.Txt_Path->setText(store_.Item_Path[n]);
     e.Txt_Cap->setText(store_.Item_Caption[n]);
@@ -343,7 +350,7 @@ void Launcher::paste(int n) {
 }
 
 void Launcher::Btn_HawkIn_Click() {
-  LinkEditor &e = *editor_;
+  LinkEditor &e = editor();
   const int n = slotOf(Mb, Mc);
   if (!LauncherStore::valid(n)) return;
   // 1. A path is one line; a caption also never holds the clipboard

@@ -59,7 +59,7 @@ public:
   ~Launcher() override;
 
   LauncherStore &store() { return store_; }
-  LinkEditor &editor() { return *editor_; }
+  LinkEditor &editor();
 
   // FGrid(k) in pane PanA(k); Com(i) in the pop-up Pan_Com.
   std::array<forms::FlexGrid *, kLauncherGrids> FGrid{};
