@@ -167,7 +167,7 @@ QString damageCheck(sqlite3 *db, const std::vector<TableDef> &tables, bool *chec
   if (!query(QStringLiteral("PRAGMA page_count"), &answer)) return notDamage();
   if (answer.toLongLong() <= kQuickCheckPages) {
     if (!query(QStringLiteral("PRAGMA quick_check(1)"), &answer)) return notDamage();
-    return answer == u"ok" ? QString() : answer;
+    return answer == u"ok" ? QString() : QStringLiteral("파일이 손상되었습니다 (%1)").arg(answer);
   }
   // A table the file lacks is no damage; the schema check deals with it.
   for (const TableDef &t : tables)
@@ -282,17 +282,20 @@ std::unique_ptr<Database> SqliteEngine::OpenDatabase(const QString &path,
   };
   const QFileInfo info(path);
   const bool exists = info.exists();
-  if (exists && !info.isFile()) return failed(QStringLiteral("it is not a file"));
+  if (exists && !info.isFile()) return failed(QStringLiteral("파일이 아닙니다 (it is not a file)"));
   // An empty file holds nothing to lose: it becomes a new database.
   const bool fresh = !exists || info.size() == 0;
   if (!fresh) {
     // Look before SQLite touches the file: anything else (an Access file, a
     // damaged header) is refused before a byte could change.
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return failed("it cannot be read: " + f.errorString());
+    if (!f.open(QIODevice::ReadOnly))
+      return failed(
+          QStringLiteral("파일을 읽을 수 없습니다 (it cannot be read: %1)").arg(f.errorString()));
     if (f.read(16) != QByteArray("SQLite format 3\0", 16))
-      return failed(QStringLiteral("it is not in this program's database format (SQLite); "
-                                   "an Access file needs converting first"),
+      return failed(QStringLiteral("이 프로그램의 데이터베이스 형식(SQLite)이 아닙니다. Access "
+                                   "파일은 먼저 변환해야 합니다 (it is not in this program's "
+                                   "database format; an Access file needs converting first)"),
                     true);
   }
   sqlite3 *handle = nullptr;
@@ -308,7 +311,7 @@ std::unique_ptr<Database> SqliteEngine::OpenDatabase(const QString &path,
   exec(handle, QStringLiteral("PRAGMA cache_size = -%1").arg(kCacheKiB));
   if (!fresh) {
     const QString damage = checkedAhead ? *checkedAhead : damageCheck(handle, create);
-    if (!damage.isEmpty()) return failed("it is damaged: " + damage, true);
+    if (!damage.isEmpty()) return failed(damage, true);
   }
   const QString why = prepareSchema(handle, create);
   if (!why.isEmpty()) {

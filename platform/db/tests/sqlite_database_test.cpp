@@ -556,7 +556,8 @@ TEST_F(Db, DamagedPagesBehindAGoodHeaderAreFoundAtOpenAndTheFileSetAside) {
   auto d = open("TessivoWeek.mdb", weekTable());
   EXPECT_FALSE(d->IsOpen());
   EXPECT_TRUE(d->Damaged());
-  EXPECT_TRUE(d->Error().contains("damaged")) << d->Error().toStdString();
+  EXPECT_TRUE(d->Error().startsWith(QStringLiteral("파일이 손상되었습니다")))
+      << d->Error().toStdString();
   d.reset();
   EXPECT_EQ(dir.read("TessivoWeek.mdb"), before);
 
