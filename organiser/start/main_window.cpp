@@ -209,7 +209,14 @@ void MainWindow::load() {
   // A start on the week or memo page shows what those units fill.
   if (services_.paintFirst) {
     const int page = storedStartPage();
-    if (page == kPageWeek || page == kPageMemo) buildPages();
+    if (page == kPageWeek || page == kPageMemo) {
+      // Their page opens the week database before the paint: its damage
+      // check runs in the background meanwhile.
+      if (services_.engine)
+        services_.engine->checkAhead(paths::resolve(QString::fromUtf8(db::kWeekDatabase)),
+                                     {db::weekTable()});
+      buildPages();
+    }
   }
   loadStarted_ = true;
   if (services_.paintFirst) {
