@@ -2,10 +2,17 @@
 // week entries, then starts the organiser (dorrin --smoke) and a bare Qt
 // window (qt_floor) in turns, a few times each, on the same display: the X
 // display in DISPLAY when there is one, else offscreen, or the Qt platform
-// DORRIN_BENCH_PLATFORM names. Prints
-// what each reports and the ratios of the medians of their first paints:
-// from main's first line, and from the launch (loading the program and its
-// libraries included, as a user waits for it).
+// DORRIN_BENCH_PLATFORM names.
+//
+// Two figures per program, as medians with the ratio to the bare window:
+// - first paint: what the program reports of itself, from main's first line
+//   and from the launch (loading the program and its libraries included);
+// - mapped (X only): from the launch until the X server maps the program's
+//   first top-level window (the window manager's frame, when one runs), seen
+//   from outside, so any build can be timed the same way.
+//
+// usage: startup [OTHER_DORRIN ...]   other organiser builds (an older
+// commit's, say) are timed in the same rounds beside this build's.
 #include "organiser/contracts/tables.h"
 #include "platform/db/sqlite_engine.h"
 #include "platform/text/runtime.h"
@@ -17,9 +24,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <poll.h>
 #include <vector>
 
 using namespace dorrin;
@@ -60,42 +69,114 @@ static QString benchPlatform() {
                                                 : QStringLiteral("xcb");
 }
 
-struct Paint {
-  double fromMain = -1, fromLaunch = -1;
+static qint64 monotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Sees top-level windows being mapped on the X display: the root window's
+// substructure, so a window manager's frame counts as the window it holds.
+class MapWatch {
+public:
+  MapWatch() {
+    if (benchPlatform() != QLatin1String("xcb")) return;
+    display_ = XOpenDisplay(nullptr);
+    if (!display_) return;
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, False);
+  }
+  ~MapWatch() {
+    if (display_) XCloseDisplay(display_);
+  }
+  MapWatch(const MapWatch &) = delete;
+  MapWatch &operator=(const MapWatch &) = delete;
+  bool active() const { return display_ != nullptr; }
+  // Forgets what was mapped before a launch.
+  void drain() {
+    if (!display_) return;
+    XSync(display_, False);
+    while (XPending(display_)) {
+      XEvent e;
+      XNextEvent(display_, &e);
+    }
+  }
+  // Milliseconds from `launchNs` to the first map of a window that is not
+  // override-redirect (menus, tooltips), or -1 within `timeoutMs`.
+  double firstMap(qint64 launchNs, int timeoutMs) {
+    if (!display_) return -1;
+    const qint64 end = launchNs + qint64(timeoutMs) * 1000000;
+    for (;;) {
+      while (XPending(display_)) {
+        XEvent e;
+        XNextEvent(display_, &e);
+        if (e.type == MapNotify && !e.xmap.override_redirect)
+          return double(monotonicNs() - launchNs) / 1e6;
+      }
+      const qint64 left = (end - monotonicNs()) / 1000000;
+      if (left <= 0) return -1;
+      pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+      poll(&fd, 1, int(left));
+    }
+  }
+
+private:
+  Display *display_ = nullptr;
 };
 
-// Runs one program once; returns its first paint (-1 when it reported none).
-static Paint runOnce(const QString &exe, const QStringList &args, const QString &data,
-                     const char *name, int run) {
+struct Figures {
+  double fromMain = -1, fromLaunch = -1, mapped = -1;
+};
+
+// Runs one program once and returns what it reported and when it mapped.
+static Figures runOnce(MapWatch &watch, const QString &exe, const QStringList &args,
+                       const QString &data, const QString &name, int run) {
   QProcess p;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DORRIN_DATA_DIR", data);
   env.insert("QT_QPA_PLATFORM", benchPlatform());
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  env.insert("DORRIN_LAUNCH_NS", QString::number(qint64(now.tv_sec) * 1000000000 + now.tv_nsec));
+  watch.drain();
+  const qint64 launch = monotonicNs();
+  env.insert("DORRIN_LAUNCH_NS", QString::number(launch));
   p.setProcessEnvironment(env);
-  QElapsedTimer wall;
-  wall.start();
   p.start(exe, args);
+  Figures f;
+  f.mapped = watch.firstMap(launch, 20000);
   p.waitForFinished(60000);
+  const double wall = double(monotonicNs() - launch) / 1e6;
   const QByteArray out = p.readAllStandardOutput().trimmed();
-  std::printf("%-9s run %d: %s (exit %d, wall %lld ms)\n", name, run, out.constData(), p.exitCode(),
-              static_cast<long long>(wall.elapsed()));
-  Paint paint;
+  std::printf("%-10s run %d: %s (exit %d, wall %.0f ms", qPrintable(name), run, out.constData(),
+              p.exitCode(), wall);
+  if (f.mapped >= 0) std::printf(", mapped %.1f ms", f.mapped);
+  std::printf(")\n");
   if (const auto m = QRegularExpression(QStringLiteral("first paint (\\d+) ms")).match(out);
       m.hasMatch())
-    paint.fromMain = m.captured(1).toDouble();
+    f.fromMain = m.captured(1).toDouble();
   if (const auto m = QRegularExpression(QStringLiteral("from launch ([\\d.]+) ms")).match(out);
       m.hasMatch())
-    paint.fromLaunch = m.captured(1).toDouble();
-  return paint;
+    f.fromLaunch = m.captured(1).toDouble();
+  return f;
 }
 
+// The median of the runs that gave the figure; -1 when none did.
 static double median(std::vector<double> v) {
+  v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return x < 0; }), v.end());
+  if (v.empty()) return -1;
   std::sort(v.begin(), v.end());
-  return v.empty() ? -1 : v[v.size() / 2];
+  return v[v.size() / 2];
 }
+
+struct Program {
+  QString name, exe;
+  QStringList args;
+  std::vector<Figures> runs;
+  double med(double Figures::*field) const {
+    std::vector<double> v;
+    for (const Figures &f : runs)
+      v.push_back(f.*field);
+    return median(v);
+  }
+};
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
@@ -103,31 +184,40 @@ int main(int argc, char **argv) {
   QElapsedTimer t;
   t.start();
   fill(data.path());
+  MapWatch watch;
   std::printf("data folder built in %lld ms (600 launcher entries, 100000 week entries); "
-              "Qt platform %s\n",
-              static_cast<long long>(t.elapsed()), qPrintable(benchPlatform()));
+              "Qt platform %s%s\n",
+              static_cast<long long>(t.elapsed()), qPrintable(benchPlatform()),
+              watch.active() ? ", maps seen on the X display" : "");
   const QString bin = QCoreApplication::applicationDirPath();
-  constexpr int kRuns = 7;
-  std::vector<double> organiserMain, bareMain, organiserLaunch, bareLaunch;
-  for (int run = 1; run <= kRuns; ++run) {
-    const Paint b = runOnce(bin + "/qt_floor", {}, data.path(), "qt_floor", run);
-    const Paint o = runOnce(bin + "/dorrin", {"--smoke"}, data.path(), "dorrin", run);
-    bareMain.push_back(b.fromMain);
-    bareLaunch.push_back(b.fromLaunch);
-    organiserMain.push_back(o.fromMain);
-    organiserLaunch.push_back(o.fromLaunch);
+  std::vector<Program> programs;
+  programs.push_back({QStringLiteral("qt_floor"), bin + "/qt_floor", {}, {}});
+  programs.push_back({QStringLiteral("dorrin"), bin + "/dorrin", {"--smoke"}, {}});
+  const QStringList others = app.arguments().mid(1);
+  for (int i = 0; i < others.size(); ++i) {
+    std::printf("other %d: %s\n", i + 1, qPrintable(others[i]));
+    programs.push_back({QStringLiteral("other %1").arg(i + 1), others[i], {"--smoke"}, {}});
   }
-  auto report = [](const char *what, const std::vector<double> &o, const std::vector<double> &f) {
-    const double mo = median(o), mf = median(f);
-    if (mo < 0 || mf < 0) {
-      std::printf("first paint %s: not reported by both\n", what);
-      return;
+  constexpr int kRuns = 7;
+  for (int run = 1; run <= kRuns; ++run)
+    for (Program &p : programs)
+      p.runs.push_back(runOnce(watch, p.exe, p.args, data.path(), p.name, run));
+
+  const Program &floor = programs.front();
+  auto report = [&](const char *what, double Figures::*field) {
+    const double mf = floor.med(field);
+    for (size_t i = 1; i < programs.size(); ++i) {
+      const double mo = programs[i].med(field);
+      if (mo < 0 || mf < 0) {
+        std::printf("%s, %s: not reported by both\n", what, qPrintable(programs[i].name));
+        continue;
+      }
+      std::printf("%s, median of %d: %s %.1f ms, bare Qt window %.1f ms, ratio %.2f\n", what, kRuns,
+                  qPrintable(programs[i].name), mo, mf, mo / mf);
     }
-    std::printf(
-        "first paint %s, median of %d: dorrin %.1f ms, bare Qt window %.1f ms, ratio %.2f\n", what,
-        kRuns, mo, mf, mo / mf);
   };
-  report("from main", organiserMain, bareMain);
-  report("from launch", organiserLaunch, bareLaunch);
+  report("first paint from main", &Figures::fromMain);
+  report("first paint from launch", &Figures::fromLaunch);
+  if (watch.active()) report("mapped from launch", &Figures::mapped);
   return 0;
 }
