@@ -135,11 +135,6 @@ void FrmStart::buildControls() {
   Spilt[6]->setPaneControl(0, Grid_A);
   Spilt[6]->setPaneControl(1, Grid_C);
   Spilt[6]->setPaneHeight(0, 2000);
-  Text1 = new forms::TextBox(Pan_Back[6]);
-  Text1->setObjectName("Text1");
-  Text1->place(600, 400, 7320, 300);
-  Text1->setBackColor(rgb(192, 192, 255));
-  Text1->setVisible(false);
   Time1 = new forms::Timer(this, 500);
   connect(Time1, &forms::Timer::timer, this, [this] { call("Time1_Timer", hooks.Time1_Timer); });
 
@@ -173,6 +168,16 @@ void FrmStart::buildControls() {
   Pan_Calendar->setVisible(false);
 
   place(6000, 4000, 8000, 5000);
+}
+
+forms::TextBox *FrmStart::buildListEditor() {
+  if (Text1) return Text1;
+  Text1 = new forms::TextBox(Pan_Back[6]);
+  Text1->setObjectName("Text1");
+  Text1->place(600, 400, Pan_Back[6]->width() - 680, 300);
+  Text1->setBackColor(rgb(192, 192, 255));
+  Text1->setVisible(false);
+  return Text1;
 }
 
 void FrmStart::Form_Load() {

@@ -75,6 +75,9 @@ public:
   // the clock panel and its half-second timer.
   forms::FlexGrid *Grid_A = nullptr;
   forms::FlexGrid *Grid_C = nullptr;
+  // The list's editor, made by buildListEditor (null before): a text box
+  // lays out its text when made, which loads the font database, and the
+  // window maps sooner when that comes with its first paint instead.
   forms::TextBox *Text1 = nullptr;
   forms::KtPanel *Kttime = nullptr;
   forms::Timer *Time1 = nullptr;
@@ -89,6 +92,10 @@ public:
     // Resize of a page panel's children (pages 5 and 6 own their controls).
     std::function<void(int width)> Pan_Back5_Resize;
   } hooks;
+
+  // Makes `Text1` once, hidden, at its design place on the alarm page and as
+  // wide as the page's resize rule sets it.
+  forms::TextBox *buildListEditor();
 
   // Runs a hook under the runtime's resume-next rule: a failing step is
   // reported and skipped.

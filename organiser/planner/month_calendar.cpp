@@ -268,10 +268,11 @@ void MonthCalendar::GCalendar_DblClick() {
 void MonthCalendar::KtPanel1_Click() {
   form_.Pan_Calendar->setVisible(false);
   enableScheduleLists(form_, true);
-  if (Calendar_Mode == ScheduleMode)
-    form_.Text1->setVisible(false);
-  else
+  if (Calendar_Mode == ScheduleMode) {
+    if (form_.Text1) form_.Text1->setVisible(false);
+  } else {
     FrmStart::call("HideWeekEditor", hooks.HideWeekEditor);
+  }
 }
 
 void MonthCalendar::Pan_Calendar_MouseDown(const forms::MouseArgs &e) {

@@ -47,6 +47,7 @@ void enableScheduleLists(FrmStart &form, bool on) {
 ScheduleList::ScheduleList(FrmStart &form, std::function<db::Recordset *()> weekRs,
                            MonthCalendar &calendar)
     : form_(form), weekRs_(std::move(weekRs)), calendar_(calendar) {
+  form_.buildListEditor();
   auto guarded = [](const char *name, auto f) { return [name, f] { FrmStart::call(name, f); }; };
   connect(form_.Grid_A, &forms::Control::mouseDown, this,
           guarded("Grid_A_MouseDown", [this] { Grid_A_MouseDown(); }));

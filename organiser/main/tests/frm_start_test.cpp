@@ -133,7 +133,7 @@ TEST_F(MainFixture, ResizeRulesPerPageKind) {
       {0, 1000, 5000, -1, 4345, -1, 4255, -1},   // width at the threshold
       {0, 8000, 1000, 7910, -1, 7840, -1, 7910}, // height at the threshold
       {4, 1001, 1001, 911, 346, 841, 256, 911},      {5, 7000, 9000, 6910, -1, -1, -1, 6910},
-      {6, 8000, 6000, 7910, 5320, 7840, 4820, 7865},
+      {6, 8000, 6000, 7910, 5320, 7840, 4820, 7865}, {6, 9000, 7000, 8910, 6320, 8840, 5820, 8865},
   };
   for (const auto &c : cases) {
     form.state().Cur_Page = static_cast<std::int16_t>(c.page);
@@ -162,6 +162,9 @@ TEST_F(MainFixture, ResizeRulesPerPageKind) {
       EXPECT_EQ(form.Grid_A->colWidth(1), c.W - 290);
       EXPECT_EQ(form.Grid_C->colWidth(1), c.W - 290);
       EXPECT_EQ(form.Kttime->width(), c.W - 100);
+      // The list's editor is made on first use: made after the page was laid
+      // out (first case) or before a resize (second), it follows the rule.
+      form.buildListEditor();
       EXPECT_EQ(form.Text1->width(), c.W - 90 - 680);
     }
   }
