@@ -9,7 +9,9 @@
 //   and from the launch (loading the program and its libraries included);
 // - mapped (X only): from the launch until the X server maps the program's
 //   first top-level window (the window manager's frame, when one runs), seen
-//   from outside, so any build can be timed the same way.
+//   from outside, so any build can be timed the same way. The organiser is
+//   started for it as a user starts it (no --smoke: the single-instance
+//   check included), with a runtime folder of its own, and ended by SIGTERM.
 //
 // usage: startup [OTHER_DORRIN ...]   other organiser builds (an older
 // commit's, say) are timed in the same rounds beside this build's.
@@ -24,6 +26,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <X11/Xlib.h>
 #include <algorithm>
 #include <cstdio>
@@ -124,29 +127,72 @@ private:
   Display *display_ = nullptr;
 };
 
+// The median of the runs that gave the figure; -1 when none did.
+static double median(std::vector<double> v) {
+  v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return x < 0; }), v.end());
+  if (v.empty()) return -1;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
 struct Figures {
   double fromMain = -1, fromLaunch = -1, mapped = -1;
 };
 
-// Runs one program once and returns what it reported and when it mapped.
-static Figures runOnce(MapWatch &watch, const QString &exe, const QStringList &args,
-                       const QString &data, const QString &name, int run) {
-  QProcess p;
+// Starts `exe` with the bench's data folder and a private runtime folder (so
+// an organiser the user runs is not reached instead), the launch time in
+// DORRIN_LAUNCH_NS; returns the launch time.
+static qint64 launch(QProcess &p, const QString &exe, const QStringList &args, const QString &data,
+                     const QString &runtime) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("DORRIN_DATA_DIR", data);
+  env.insert("XDG_RUNTIME_DIR", runtime);
   env.insert("QT_QPA_PLATFORM", benchPlatform());
-  watch.drain();
-  const qint64 launch = monotonicNs();
-  env.insert("DORRIN_LAUNCH_NS", QString::number(launch));
+  const qint64 at = monotonicNs();
+  env.insert("DORRIN_LAUNCH_NS", QString::number(at));
   p.setProcessEnvironment(env);
   p.start(exe, args);
+  return at;
+}
+
+struct Program {
+  QString name, exe;
+  // True for an organiser: its figures come from a --smoke run, its map
+  // from a start as a user makes it, ended by SIGTERM once it has settled.
+  bool organiser = false;
+  std::vector<Figures> runs;
+  double med(double Figures::*field) const {
+    std::vector<double> v;
+    for (const Figures &f : runs)
+      v.push_back(f.*field);
+    return median(v);
+  }
+};
+
+// Runs a program once (an organiser twice, as above) and prints what it
+// reported and when it mapped.
+static Figures runOnce(MapWatch &watch, const Program &program, const QString &data,
+                       const QString &runtime, int run) {
   Figures f;
-  f.mapped = watch.firstMap(launch, 20000);
+  QProcess p;
+  watch.drain();
+  const qint64 at = launch(
+      p, program.exe, program.organiser ? QStringList{"--smoke"} : QStringList{}, data, runtime);
+  if (!program.organiser) f.mapped = watch.firstMap(at, 20000);
   p.waitForFinished(60000);
-  const double wall = double(monotonicNs() - launch) / 1e6;
+  const double wall = double(monotonicNs() - at) / 1e6;
   const QByteArray out = p.readAllStandardOutput().trimmed();
-  std::printf("%-10s run %d: %s (exit %d, wall %.0f ms", qPrintable(name), run, out.constData(),
-              p.exitCode(), wall);
+  if (program.organiser && watch.active()) {
+    QProcess real;
+    watch.drain();
+    const qint64 realAt = launch(real, program.exe, {}, data, runtime);
+    f.mapped = watch.firstMap(realAt, 20000);
+    QThread::msleep(300);
+    real.terminate();
+    if (!real.waitForFinished(10000)) real.kill();
+  }
+  std::printf("%-10s run %d: %s (exit %d, wall %.0f ms", qPrintable(program.name), run,
+              out.constData(), p.exitCode(), wall);
   if (f.mapped >= 0) std::printf(", mapped %.1f ms", f.mapped);
   std::printf(")\n");
   if (const auto m = QRegularExpression(QStringLiteral("first paint (\\d+) ms")).match(out);
@@ -158,29 +204,9 @@ static Figures runOnce(MapWatch &watch, const QString &exe, const QStringList &a
   return f;
 }
 
-// The median of the runs that gave the figure; -1 when none did.
-static double median(std::vector<double> v) {
-  v.erase(std::remove_if(v.begin(), v.end(), [](double x) { return x < 0; }), v.end());
-  if (v.empty()) return -1;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
-struct Program {
-  QString name, exe;
-  QStringList args;
-  std::vector<Figures> runs;
-  double med(double Figures::*field) const {
-    std::vector<double> v;
-    for (const Figures &f : runs)
-      v.push_back(f.*field);
-    return median(v);
-  }
-};
-
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
-  QTemporaryDir data;
+  QTemporaryDir data, runtime;
   QElapsedTimer t;
   t.start();
   fill(data.path());
@@ -191,17 +217,17 @@ int main(int argc, char **argv) {
               watch.active() ? ", maps seen on the X display" : "");
   const QString bin = QCoreApplication::applicationDirPath();
   std::vector<Program> programs;
-  programs.push_back({QStringLiteral("qt_floor"), bin + "/qt_floor", {}, {}});
-  programs.push_back({QStringLiteral("dorrin"), bin + "/dorrin", {"--smoke"}, {}});
+  programs.push_back({QStringLiteral("qt_floor"), bin + "/qt_floor", false, {}});
+  programs.push_back({QStringLiteral("dorrin"), bin + "/dorrin", true, {}});
   const QStringList others = app.arguments().mid(1);
   for (int i = 0; i < others.size(); ++i) {
     std::printf("other %d: %s\n", i + 1, qPrintable(others[i]));
-    programs.push_back({QStringLiteral("other %1").arg(i + 1), others[i], {"--smoke"}, {}});
+    programs.push_back({QStringLiteral("other %1").arg(i + 1), others[i], true, {}});
   }
   constexpr int kRuns = 7;
   for (int run = 1; run <= kRuns; ++run)
     for (Program &p : programs)
-      p.runs.push_back(runOnce(watch, p.exe, p.args, data.path(), p.name, run));
+      p.runs.push_back(runOnce(watch, p, data.path(), runtime.path(), run));
 
   const Program &floor = programs.front();
   auto report = [&](const char *what, double Figures::*field) {

@@ -134,6 +134,7 @@ OrganiserServices OrganiserApp::services() {
 
 void OrganiserApp::start(const QString &commandLine) {
   frmTime_->Form_Load(commandLine);
+  startupMark("main window shown");
   // What the first paint does not need waits for it, or for the window's
   // unload should it never paint.
   if (MainWindow *w = frmTime_->mainWindow()) {

@@ -23,7 +23,11 @@ const QElapsedTimer &startupClock() {
 
 void startupMark(const char *step) {
   if (!lcStartTiming().isDebugEnabled() || !clock().isValid()) return;
-  qCDebug(lcStartTiming, "%7.2f ms  %s", static_cast<double>(clock().nsecsElapsed()) / 1e6, step);
+  const double sinceMain = static_cast<double>(clock().nsecsElapsed()) / 1e6;
+  if (const double sinceLaunch = msSinceLaunch(); sinceLaunch >= 0)
+    qCDebug(lcStartTiming, "%7.2f ms  (%7.2f ms from launch)  %s", sinceMain, sinceLaunch, step);
+  else
+    qCDebug(lcStartTiming, "%7.2f ms  %s", sinceMain, step);
 }
 
 } // namespace dorrin::organiser

@@ -13,7 +13,8 @@ namespace dorrin::organiser {
 void startupClockStart();
 // The clock, for main's own figures.
 const QElapsedTimer &startupClock();
-// Logs `step` with the time since the clock started.
+// Logs `step` with the time since the clock started, and since the launch
+// when the launcher said when that was.
 void startupMark(const char *step);
 
 // Milliseconds since the process was launched, when the launcher put its
