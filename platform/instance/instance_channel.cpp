@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
@@ -14,6 +13,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -84,6 +84,36 @@ int connectTo(const QString &path, QString *error = nullptr) {
   }
   return fd;
 }
+
+// Held while a start finds out whether it is the primary, so that two starts
+// at the same moment do not both take the socket. An flock goes with its
+// process, so a start that dies leaves nothing stale, and taking one writes
+// nothing to the disk.
+class StartLock {
+public:
+  StartLock(const QString &path, int waitMs) {
+    fd_ = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) return;
+    const QDeadlineTimer deadline(waitMs);
+    while (::flock(fd_, LOCK_EX | LOCK_NB) < 0) {
+      if ((errno != EWOULDBLOCK && errno != EINTR) || deadline.hasExpired()) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+      }
+      QThread::msleep(5);
+    }
+  }
+  ~StartLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  StartLock(const StartLock &) = delete;
+  StartLock &operator=(const StartLock &) = delete;
+  bool held() const { return fd_ >= 0; }
+
+private:
+  int fd_ = -1;
+};
 
 bool primaryAnswers(const QString &path) {
   const int fd = connectTo(path);
@@ -167,9 +197,10 @@ InstanceChannel::Role InstanceChannel::tryBecomePrimary(const QString &name) {
   path_ = socketPath(name);
 
   // Two starts at the same moment must not both take the socket over.
-  QLockFile lock(path_ + QStringLiteral(".lock"));
-  if (!lock.tryLock(3 * kConnectMs))
-    qCWarning(lcInstance) << "could not lock" << lock.fileName() << "- going on without it";
+  const QString lockPath = path_ + QStringLiteral(".lock");
+  const StartLock lock(lockPath, 3 * kConnectMs);
+  if (!lock.held())
+    qCWarning(lcInstance) << "could not lock" << lockPath << "- going on without it";
 
   if (primaryAnswers(path_)) {
     role_ = Role::Secondary;

@@ -1,6 +1,7 @@
 // The dorrin executable from outside, as a user's shell or session runs it:
 // help and version without a display, mistakes end with status 2, start at
-// login switched on and off, and --quit ending a running organiser.
+// login switched on and off, --quit ending a running organiser, and starts
+// at the same moment leaving one organiser.
 #include "organiser/start/autostart.h"
 #include "tests/support/temp_folder.h"
 
@@ -10,6 +11,10 @@
 #include <QProcessEnvironment>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -116,6 +121,34 @@ TEST_F(CliFixture, QuitEndsTheRunningOrganiser) {
   EXPECT_EQ(again.status, 0);
   EXPECT_FALSE(again.err.isEmpty());
   EXPECT_FALSE(listening());
+}
+
+TEST_F(CliFixture, StartsAtTheSameMomentLeaveOneOrganiser) {
+  // Four starts with the same data folder and display, launched together:
+  // one becomes the organiser, the others hand over to it and end.
+  constexpr int kStarts = 4;
+  std::vector<std::unique_ptr<QProcess>> starts;
+  for (int i = 0; i < kStarts; ++i) {
+    starts.push_back(std::make_unique<QProcess>());
+    starts.back()->setProcessEnvironment(env());
+    starts.back()->start(DORRIN_PROGRAM, QStringList());
+  }
+  auto ended = [&] {
+    return std::count_if(starts.begin(), starts.end(),
+                         [](const auto &p) { return p->state() == QProcess::NotRunning; });
+  };
+  QTRY_COMPARE_WITH_TIMEOUT(ended(), kStarts - 1, 30000);
+  QTest::qWait(300); // a second organiser would still be running now too
+  EXPECT_EQ(ended(), kStarts - 1);
+  for (const auto &p : starts) {
+    if (p->state() != QProcess::NotRunning) continue;
+    EXPECT_EQ(p->exitCode(), 0);
+    EXPECT_TRUE(p->readAllStandardOutput().contains("handed"));
+  }
+  const Outcome quit = run({"--quit"});
+  EXPECT_EQ(quit.status, 0) << quit.err.toStdString();
+  for (const auto &p : starts)
+    if (!p->waitForFinished(10000)) p->kill();
 }
 
 } // namespace

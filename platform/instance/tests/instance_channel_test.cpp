@@ -1,5 +1,5 @@
-// Primary and secondary channels in one process, command words, and a
-// socket file left behind by a dead instance.
+// Primary and secondary channels in one process, command words, a socket
+// file left behind by a dead instance, and the lock two starts share.
 #include "platform/instance/instance_channel.h"
 
 #include <QCoreApplication>
@@ -10,9 +10,15 @@
 #include <QUuid>
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <atomic>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace dorrin::instance;
@@ -98,6 +104,57 @@ TEST(InstanceChannel, StaleSocketFileIsTakenOver) {
   EXPECT_TRUE(second.sendToPrimary(kRaise));
   ASSERT_TRUE(got.waitFor(1));
   EXPECT_EQ(got.words, QStringList{kRaise});
+}
+
+// Warnings logged while it lives.
+struct WarningLog {
+  WarningLog() {
+    lines().clear();
+    previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext &, const QString &m) { lines() << m; });
+  }
+  ~WarningLog() { qInstallMessageHandler(previous); }
+  static QStringList &lines() {
+    static QStringList l;
+    return l;
+  }
+  QtMessageHandler previous = nullptr;
+};
+
+TEST(InstanceChannel, StartWaitsForAnotherStartsLockAndNothingLeftBehindHoldsItUp) {
+  const QString name = uniqueName();
+  const QString lockPath = InstanceChannel::socketPath(name) + QStringLiteral(".lock");
+  // A lock file left by an earlier start (killed, or an older version that
+  // wrote its process id into it) holds nothing up.
+  {
+    QFile left(lockPath);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("12345\ndorrin\nhost\n");
+  }
+  {
+    WarningLog log;
+    InstanceChannel primary;
+    EXPECT_EQ(primary.tryBecomePrimary(name), Role::Primary);
+    EXPECT_TRUE(log.lines().filter(QStringLiteral("could not lock")).isEmpty())
+        << log.lines().join('\n').toStdString();
+  }
+  // Another start holding the lock (deciding, at that moment, whether it is
+  // the primary) is waited for.
+  const int held = ::open(QFile::encodeName(lockPath).constData(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  std::atomic<bool> released{false};
+  std::thread other([&] {
+    QThread::msleep(300);
+    released = true;
+    ::close(held);
+  });
+  WarningLog log;
+  InstanceChannel next;
+  EXPECT_EQ(next.tryBecomePrimary(name), Role::Primary);
+  EXPECT_TRUE(released) << "went on while another start held the lock";
+  EXPECT_TRUE(log.lines().filter(QStringLiteral("could not lock")).isEmpty());
+  other.join();
 }
 
 // A client of our own on the channel's socket, for what dorrin never sends.
