@@ -35,8 +35,8 @@ namespace dorrin::organiser {
 // which the main window creates, the spreadsheet application the phone book
 // exports to, and the resizer control, offered to other form containers (Qt
 // Designer, ktresz-demo). Each is registered (or
-// registered again, when the registered library has gone) before the first
-// main window loads.
+// registered again, when the registered library has gone) once the first
+// main window has painted.
 static void registerShippedComponents() {
   const struct {
     const char *file;
@@ -72,8 +72,6 @@ OrganiserApp::OrganiserApp()
       clipboard_(std::make_unique<shell::QtClipboard>()) {
   checkDatabasesAhead();
   startupMark("services built");
-  registerShippedComponents();
-  startupMark("components registered");
   frmTime_ = std::make_unique<FrmTime>([this] {
     checkDatabasesAhead(); // a window loaded again (F11) checks the files again
     return std::make_unique<MainWindow>(services());
@@ -87,6 +85,9 @@ OrganiserApp::OrganiserApp()
 void OrganiserApp::afterFirstPaint() {
   if (started_) return;
   started_ = true;
+  // Nothing uses a component before this: the first alarm sound, the first
+  // export and other programs' forms all come later.
+  registerShippedComponents();
   // One icon for every window, drawn from its SVG at the sizes the window
   // manager takes; the windows already shown take it up at once.
   QApplication::setWindowIcon(tray::dorrinIcon());

@@ -62,8 +62,9 @@ public:
 
 private:
   void checkDatabasesAhead();
-  // Once, after the main window's first paint: the program's icon on every
-  // window, watching F11/F10 (and the Wayland notice).
+  // Once, after the main window's first paint: registering the shipped
+  // components, the program's icon on every window, watching F11/F10 (and
+  // the Wayland notice).
   void afterFirstPaint();
   bool started_ = false;
 

@@ -19,18 +19,22 @@ public:
   void restore() override {}
 };
 
+int ignoreXErrors(Display *, XErrorEvent *) {
+  return 0;
+}
+
+// Its own connection to the X server, made on first use: the organiser hides
+// the icons after its window's first paint, and the start does not wait for
+// a second connection.
 class X11Desktop final : public DesktopIcons {
 public:
-  explicit X11Desktop(Display *d) : dpy_(d) {
-    typeAtom_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE", False);
-    desktopAtom_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
-  }
   ~X11Desktop() override {
     restore();
-    XCloseDisplay(dpy_);
+    if (dpy_) XCloseDisplay(dpy_);
   }
 
   bool hide() override {
+    if (!connect()) return false;
     const auto wins = find();
     for (Window w : wins) {
       XUnmapWindow(dpy_, w);
@@ -41,6 +45,7 @@ public:
   }
 
   bool show() override {
+    if (!connect()) return false;
     auto wins = find();
     for (Window w : hidden_)
       wins.push_back(w);
@@ -60,6 +65,22 @@ public:
   }
 
 private:
+  bool connect() {
+    if (dpy_) return true;
+    if (tried_) return false;
+    tried_ = true;
+    dpy_ = XOpenDisplay(nullptr);
+    if (!dpy_) {
+      qCWarning(lcDesktop) << "cannot reach the X server; the desktop switch does nothing";
+      return false;
+    }
+    // Windows can vanish between the query and the call; such errors are harmless.
+    XSetErrorHandler(ignoreXErrors);
+    typeAtom_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE", False);
+    desktopAtom_ = XInternAtom(dpy_, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+    return true;
+  }
+
   // Top-level windows (children of the root, and their direct children where
   // a window manager reparents) whose window type is "desktop".
   std::vector<Window> find() {
@@ -101,27 +122,17 @@ private:
     return yes;
   }
 
-  Display *dpy_;
+  Display *dpy_ = nullptr;
+  bool tried_ = false;
   Atom typeAtom_ = 0, desktopAtom_ = 0;
   std::set<Window> hidden_;
 };
-
-int ignoreXErrors(Display *, XErrorEvent *) {
-  return 0;
-}
 
 } // namespace
 
 std::unique_ptr<DesktopIcons> makeDesktopIcons() {
   if (QGuiApplication::platformName() != QLatin1String("xcb")) return std::make_unique<NoDesktop>();
-  Display *d = XOpenDisplay(nullptr);
-  if (!d) {
-    qCWarning(lcDesktop) << "cannot reach the X server; the desktop switch does nothing";
-    return std::make_unique<NoDesktop>();
-  }
-  // Windows can vanish between the query and the call; such errors are harmless.
-  XSetErrorHandler(ignoreXErrors);
-  return std::make_unique<X11Desktop>(d);
+  return std::make_unique<X11Desktop>();
 }
 
 } // namespace dorrin::desktop
