@@ -197,7 +197,9 @@ InstanceChannel::Role InstanceChannel::tryBecomePrimary(const QString &name) {
   path_ = socketPath(name);
 
   // Two starts at the same moment must not both take the socket over.
-  const QString lockPath = path_ + QStringLiteral(".lock");
+  // Not "<socket>.lock": earlier versions kept a lock file of their own
+  // there, which they would take for a lock held by a live process.
+  const QString lockPath = path_ + QStringLiteral(".start-lock");
   const StartLock lock(lockPath, 3 * kConnectMs);
   if (!lock.held())
     qCWarning(lcInstance) << "could not lock" << lockPath << "- going on without it";

@@ -123,9 +123,8 @@ struct WarningLog {
 
 TEST(InstanceChannel, StartWaitsForAnotherStartsLockAndNothingLeftBehindHoldsItUp) {
   const QString name = uniqueName();
-  const QString lockPath = InstanceChannel::socketPath(name) + QStringLiteral(".lock");
-  // A lock file left by an earlier start (killed, or an older version that
-  // wrote its process id into it) holds nothing up.
+  const QString lockPath = InstanceChannel::socketPath(name) + QStringLiteral(".start-lock");
+  // A lock file left by an earlier start, whatever it holds, holds nothing up.
   {
     QFile left(lockPath);
     ASSERT_TRUE(left.open(QIODevice::WriteOnly));
