@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 #include <poll.h>
 #include <vector>
 
@@ -161,6 +162,8 @@ struct Program {
   // from a start as a user makes it, ended by SIGTERM once it has settled.
   bool organiser = false;
   std::vector<Figures> runs;
+  // Each build its own runtime folder, so no build meets another's files.
+  std::shared_ptr<QTemporaryDir> runtime = std::make_shared<QTemporaryDir>();
   double med(double Figures::*field) const {
     std::vector<double> v;
     for (const Figures &f : runs)
@@ -206,7 +209,7 @@ static Figures runOnce(MapWatch &watch, const Program &program, const QString &d
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
-  QTemporaryDir data, runtime;
+  QTemporaryDir data;
   QElapsedTimer t;
   t.start();
   fill(data.path());
@@ -227,7 +230,7 @@ int main(int argc, char **argv) {
   constexpr int kRuns = 7;
   for (int run = 1; run <= kRuns; ++run)
     for (Program &p : programs)
-      p.runs.push_back(runOnce(watch, p, data.path(), runtime.path(), run));
+      p.runs.push_back(runOnce(watch, p, data.path(), p.runtime->path(), run));
 
   const Program &floor = programs.front();
   auto report = [&](const char *what, double Figures::*field) {
