@@ -212,9 +212,7 @@ void MainWindow::load() {
     if (page == kPageWeek || page == kPageMemo) {
       // Their page opens the week database before the paint: its damage
       // check runs in the background meanwhile.
-      if (services_.engine)
-        services_.engine->checkAhead(paths::resolve(QString::fromUtf8(db::kWeekDatabase)),
-                                     {db::weekTable()});
+      checkWeekDatabaseAhead();
       buildPages();
     }
   }
@@ -250,9 +248,7 @@ void MainWindow::runLater() {
   loading_ = false;
   // The week database's damage check runs in the background while the
   // other waiting steps run here; its open comes last and takes the answer.
-  if (!weekOpened_ && services_.engine)
-    services_.engine->checkAhead(paths::resolve(QString::fromUtf8(db::kWeekDatabase)),
-                                 {db::weekTable()});
+  if (!weekOpened_) checkWeekDatabaseAhead();
   FrmStart::call("build pages", [this] { buildPages(); });
   auto steps = std::move(later_);
   later_.clear();
@@ -284,6 +280,12 @@ void MainWindow::openDatabases() {
   // shown first without them does not wait for it (a page using it opens it).
   if (!loading_) openWeekDatabase();
   openDatabase(db::kLauncherDatabase, db::launcherTable(), linkDb_, linkRs_);
+}
+
+void MainWindow::checkWeekDatabaseAhead() {
+  if (services_.engine)
+    services_.engine->checkAhead(paths::resolve(QString::fromUtf8(db::kWeekDatabase)),
+                                 {db::weekTable()});
 }
 
 void MainWindow::openWeekDatabase() {

@@ -127,6 +127,9 @@ private:
   void buildPages();
   void openDatabases();
   void openWeekDatabase();
+  // Starts the week database's damage check on a worker; its open takes the
+  // answer.
+  void checkWeekDatabaseAhead();
   void openDatabase(const char *file, const db::TableDef &table,
                     std::unique_ptr<db::Database> &dbOut, std::unique_ptr<db::Recordset> &rsOut);
   // Runs `step` after the first paint when the window loads paint-first and
